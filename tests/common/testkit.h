@@ -1,0 +1,114 @@
+// Test helpers: run code or a program in a child process and capture what it
+// prints, and scratch folders with small file helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+struct Outcome {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;  // everything written to standard output
+};
+
+inline int decode_status(int raw) {
+    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+    return -1;
+}
+
+inline std::string drain(int fd) {
+    std::string out;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    return out;
+}
+
+// Runs fn in a forked child with standard output going to a pipe (and
+// standard input from stdin_text). The child exits 0 if fn returns.
+inline Outcome in_child(const std::function<void()> &fn, const std::string &stdin_text = "") {
+    std::fflush(nullptr);
+    int out_pipe[2], in_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], 1);
+        dup2(in_pipe[0], 0);
+        close(out_pipe[0]); close(out_pipe[1]); close(in_pipe[0]); close(in_pipe[1]);
+        fn();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    close(out_pipe[1]);
+    close(in_pipe[0]);
+    (void)!write(in_pipe[1], stdin_text.data(), stdin_text.size());
+    close(in_pipe[1]);
+    Outcome o;
+    o.out = drain(out_pipe[0]);
+    close(out_pipe[0]);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    o.status = decode_status(raw);
+    return o;
+}
+
+// Runs a program with arguments, feeding stdin_text, in the folder cwd (if
+// given); captures its standard output.
+inline Outcome run(const std::string &program, const std::vector<std::string> &args,
+                   const std::string &stdin_text = "", const std::string &cwd = "") {
+    return in_child([&] {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(program.c_str()));
+        for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }, stdin_text);
+}
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string templ = (std::filesystem::temp_directory_path() / "zaltest-XXXXXX").string();
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        path_ = mkdtemp(buf.data());
+    }
+    ~TempDir() { std::error_code ec; std::filesystem::remove_all(path_, ec); }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::filesystem::path &path() const { return path_; }
+    std::string file(const std::string &name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void write_file(const std::string &path, const std::string &bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string read_file(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+inline bool exists(const std::string &path) { return std::filesystem::exists(path); }
+
+}  // namespace testkit
