@@ -77,7 +77,9 @@ int putw(int value, FILE *stream);
 
 /* Integer I/O. _native: host order (least significant byte first on every
  * supported host); _reverse: most significant byte first. At end of file
- * igetc gives 255 and every missing byte of a read counts as 0xFF. */
+ * igetc gives 255 and the reverse forms read each missing byte as 0xFF; a
+ * short native read gives 0xFF for the bytes it missed, and igetl_native
+ * (through getw) gives -1. */
 int igetc(IFILE *stream);
 int igetsh_native(IFILE *stream);
 int igetsh_reverse(IFILE *stream);
