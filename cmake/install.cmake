@@ -18,6 +18,9 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zalConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/zalConfig.cmake ${PROJECT_BINARY_DIR}/zalConfigVersion.cmake
   DESTINATION ${ZAL_CMAKE_DIR})
 
+# The .pc files find the prefix relative to their own folder, so an
+# installed tree can be moved.
+file(RELATIVE_PATH ZAL_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 foreach(pc duvazav zal-engine)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

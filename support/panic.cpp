@@ -50,7 +50,10 @@ void osko_panic(const char *message, const char *detail) {
     // The texts go to the log as data, never as a format.
     std::string logged = std::string("PANIC:\n\n") + message + "\n" + (detail ? detail : "") + "\n";
     ilog_quiet("%s", logged.c_str());
-    if (std::getenv("SUPERPANIC")) osko_superpanic();
+    if (std::getenv("SUPERPANIC")) {
+        std::fflush(stdout);  // the report must not die with the trap
+        osko_superpanic();
+    }
     std::exit(1);
 }
 

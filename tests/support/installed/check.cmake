@@ -1,0 +1,33 @@
+# Installs the build into a scratch prefix, then builds and runs a C and a
+# C++ consumer through the CMake package and a C consumer through pkg-config.
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
+  endif()
+  set(last_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/support/installed/consumer -B ${WORK_DIR}/consumer
+    -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
+foreach(program consumer_c consumer_cxx)
+  run(${WORK_DIR}/consumer/${program})
+  if(NOT last_output STREQUAL "ok\n")
+    message(FATAL_ERROR "${program} printed: ${last_output}")
+  endif()
+endforeach()
+
+set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+run(pkg-config --cflags --libs duvazav)
+string(STRIP "${last_output}" flags)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+run(cc -o ${WORK_DIR}/pkgconfig_c ${SOURCE_DIR}/tests/support/installed/consumer/main.c ${flags})
+run(${WORK_DIR}/pkgconfig_c)
+if(NOT last_output STREQUAL "ok\n")
+  message(FATAL_ERROR "pkg-config consumer printed: ${last_output}")
+endif()

@@ -1,0 +1,14 @@
+// A C++ game source using the support library.
+#include <duvazav.h>
+
+#include <cstdio>
+
+extern "C" void osko_userexitfunction(void) {}
+
+int main() {
+    auto *block = static_cast<char *>(M_get(4, 1));
+    const bool ok = block[4] == 0 && istricmp_fuzzy("data*", "DATA/TILES.PCX") == 0;
+    M_free(block);
+    std::puts(ok ? "ok" : "wrong");
+    return ok ? 0 : 1;
+}
