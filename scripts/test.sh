@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds everything and runs every test.
+# Builds everything and runs every test, in the "default" preset or the one
+# given ("sanitize" for the sanitizer build).
 set -e
 cd "$(dirname "$0")/.."
-scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+preset="${1:-default}"
+scripts/build.sh "$preset"
+ctest --preset "$preset" -j "$(nproc)"

@@ -1,5 +1,6 @@
 # Installs the build into a scratch prefix, then builds and runs a C and a
 # C++ consumer through the CMake package and a C consumer through pkg-config.
+# FLAGS carries the build's compiler flags (the sanitizers, say).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 
@@ -13,7 +14,7 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix})
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/support/installed/consumer -B ${WORK_DIR}/consumer
-    -DCMAKE_PREFIX_PATH=${prefix})
+    -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_C_FLAGS=${FLAGS}" "-DCMAKE_CXX_FLAGS=${FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 foreach(program consumer_c consumer_cxx)
   run(${WORK_DIR}/consumer/${program})
@@ -25,7 +26,7 @@ endforeach()
 set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
 run(pkg-config --cflags --libs duvazav)
 string(STRIP "${last_output}" flags)
-separate_arguments(flags UNIX_COMMAND "${flags}")
+separate_arguments(flags UNIX_COMMAND "${FLAGS} ${flags}")
 run(cc -o ${WORK_DIR}/pkgconfig_c ${SOURCE_DIR}/tests/support/installed/consumer/main.c ${flags})
 run(${WORK_DIR}/pkgconfig_c)
 if(NOT last_output STREQUAL "ok\n")
