@@ -5,6 +5,7 @@
 #define ZAL_MAPS_H
 
 #include <duvazav.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -15,6 +16,16 @@ extern "C" {
 #define ZAL_MAP_VERSION 0xF15E0005u
 #define ZAL_WORLD_RECORD_SIZE 152
 #define ZAL_OBJECT_RECORD_SIZE 220
+
+/* The WAD container of a .mz1 file begins at byte 40; offsets stored in it
+ * count from there. */
+#define ZAL_WAD_START 40
+#define ZAL_WAD_MAGIC 0x44415750u /* "PWAD" */
+/* The "OBJECTS " lump: a record count, a further word, then per object a
+ * record and 32 bytes that are never interpreted. */
+#define ZAL_OBJECTS_LUMP "OBJECTS "
+#define ZAL_OBJECTS_HEAD_SIZE 8
+#define ZAL_OBJECT_ENTRY_SIZE 252
 
 /* 38 characters of text, 0x1A, 0x00. */
 extern const unsigned char zal_map_signature[ZAL_SIGNATURE_SIZE];      /* .map */
@@ -39,6 +50,8 @@ typedef struct WORLD {
 
 void read_WORLD(WORLD *header, IFILE *stream);
 void write_WORLD(WORLD *header, IFILE *stream);
+/* The bytes write_WORLD writes, into memory. */
+void pack_WORLD(const WORLD *header, unsigned char record[ZAL_WORLD_RECORD_SIZE]);
 
 /* In-memory object record: the 220-byte stored record field for field. The
  * reserved words are runtime words: written as 0, left alone on reading. */
@@ -66,10 +79,23 @@ typedef struct OBJECT {
 
 void read_OBJECT(OBJECT *object, IFILE *stream);
 void write_OBJECT(OBJECT *object, IFILE *stream);
+/* The same record moved between OBJECT and its 220 bytes in memory. */
+void pack_OBJECT(const OBJECT *object, unsigned char record[ZAL_OBJECT_RECORD_SIZE]);
+void unpack_OBJECT(OBJECT *object, const unsigned char record[ZAL_OBJECT_RECORD_SIZE]);
 
 /* Finds the lump of that name (up to 8 bytes, case matters) in the WAD
- * container at byte 40; 1 with the stream at the lump's data, else 0. */
+ * container at byte 40; 1 with the stream at the lump's data, else 0. The
+ * first entry of that name wins; a directory cut short by the end of the
+ * file ends the search. A wrong magic is reported by RejectWad with the
+ * stream's file name. */
 int GetWadEntry(IFILE *stream, const char *name);
+/* The same lookup on a whole .mz1 file held in memory, reading nothing
+ * outside it: 1 with *position the file position of the lump's data (which
+ * need not lie inside the image), 0 when there is no such lump, -1 when the
+ * word at byte 40 is not the magic (*magic then holds it). */
+int FindWadEntry(const unsigned char *image, size_t size, const char *name, int64_t *position, uint32_t *magic);
+/* Prints "sig = %x" with the word found and panics naming the file. */
+void RejectWad(uint32_t magic, const char *file_name) DUVAZAV_NORETURN;
 
 #ifdef __cplusplus
 }

@@ -1,9 +1,23 @@
 // The map header record of the .map file and the three layer signatures.
+#include "fields.h"
+
 #include <zal_maps.h>
 
 namespace {
 
-constexpr int reserved_words = 6;
+using namespace zal_maps;
+
+constexpr int reserved_words = 6;  // the places of the layer references
+
+// The stored record in file order; Header is WORLD or const WORLD.
+template <typename Header, typename Mover> void move_world(Header &h, Mover &&m) {
+    m.big_word(h.version);
+    m.word(h.width);
+    m.word(h.height);
+    for (int i = 0; i < reserved_words; ++i) m.runtime();
+    for (auto &word : h.kept) m.word(word);
+    m.block(h.trailing);
+}
 
 }  // namespace
 
@@ -13,22 +27,15 @@ const unsigned char zal_map_signature[ZAL_SIGNATURE_SIZE] = "On 25 November '97 
 const unsigned char zal_rooftop_signature[ZAL_SIGNATURE_SIZE] = "Two F16s were murdered on 7,8 Jan 1998\x1a";
 const unsigned char zal_lightmap_signature[ZAL_SIGNATURE_SIZE] = "Weep for the MiG29s murdered in Kosovo\x1a";
 
-void read_WORLD(WORLD *header, IFILE *stream) {
-    header->version = static_cast<uint32_t>(igetl_reverse(stream));
-    header->width = igetl_native(stream);
-    header->height = igetl_native(stream);
-    for (int i = 0; i < reserved_words; ++i) igetl_native(stream);  // the layer references' places
-    for (int32_t &word : header->kept) word = igetl_native(stream);
-    iread(header->trailing, sizeof header->trailing, stream);
-}
+void read_WORLD(WORLD *header, IFILE *stream) { move_world(*header, StreamReader(stream)); }
 
 void write_WORLD(WORLD *header, IFILE *stream) {
-    iputl_reverse(static_cast<int32_t>(header->version), stream);
-    iputl_native(header->width, stream);
-    iputl_native(header->height, stream);
-    for (int i = 0; i < reserved_words; ++i) iputl_native(0, stream);
-    for (int32_t word : header->kept) iputl_native(word, stream);
-    iwrite(header->trailing, sizeof header->trailing, stream);
+    const WORLD &record = *header;
+    move_world(record, StreamWriter(stream));
+}
+
+void pack_WORLD(const WORLD *header, unsigned char record[ZAL_WORLD_RECORD_SIZE]) {
+    move_world(*header, BytesWriter(std::span<uint8_t, ZAL_WORLD_RECORD_SIZE>(record, ZAL_WORLD_RECORD_SIZE)));
 }
 
 }  // extern "C"
