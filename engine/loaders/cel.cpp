@@ -1,0 +1,84 @@
+// iload_cel: a CEL image at the current colour depth. Pixels of value 0 are
+// transparent; at 8 bits the file's colours are matched to the host palette.
+#include "allegro_guards.h"
+#include "cel_file.h"
+#include "loaders.h"
+#include "pixel_rows.h"
+#include "sizes.h"
+
+#include <zal_loaders.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zal::loaders {
+
+namespace {
+
+// The file's palette as Allegro takes it: components 0 to 63. Larger values
+// are cut to 63, the top of the range Allegro's conversion tables cover.
+void read_palette(const CelFile &cel, PALETTE pal) {
+    const ByteCursor bytes = cel.bytes();
+    for (size_t i = 0; i < PAL_SIZE; ++i) {
+        const size_t at = cel_palette_offset + 3 * i;
+        pal[i].r = std::min<uint8_t>(bytes.at(at), 63);
+        pal[i].g = std::min<uint8_t>(bytes.at(at + 1), 63);
+        pal[i].b = std::min<uint8_t>(bytes.at(at + 2), 63);
+        pal[i].filler = 0;
+    }
+}
+
+// Above 8 bits (or when the game did not ask for 8): each row goes through an
+// 8-bit staging bitmap and blit converts it through the file's palette.
+void convert_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char *name) {
+    PaletteSelection selection(pal);
+    Bitmap staging(new_bitmap(8, cel.width, 2));
+    if (!staging) osko_panic("Create icb failed for image", name);
+    const std::span<uint8_t> row(staging->line[0], static_cast<size_t>(cel.width));
+    const ByteCursor bytes = cel.bytes();
+    for (int y = 0; y < cel.height; ++y) {
+        bytes.copy(cel.row_offset(y), row);
+        blit(staging.get(), bmp, 0, 0, 0, y, cel.width, 1);
+        for (int x = 0; x < cel.width; ++x)
+            if (row[static_cast<size_t>(x)] == 0) putpixel(bmp, x, y, zal_transparent);
+    }
+}
+
+// At 8 bits: each file colour becomes the nearest entry of the host's own
+// palette, raised to 1 where that is entry 0, which stays for transparency.
+void remap_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal) {
+    int lut[PAL_SIZE];
+    lut[0] = zal_transparent;
+    for (size_t v = 1; v < PAL_SIZE; ++v) {
+        // The components go to makecol unscaled, as the game's palettes expect.
+        const int c = makecol(pal[v].r, pal[v].g, pal[v].b);
+        lut[v] = c != 0 ? c : 1;
+    }
+    const auto width = static_cast<size_t>(cel.width);
+    std::vector<uint8_t> row(width);
+    std::vector<int> values(width);
+    const ByteCursor bytes = cel.bytes();
+    for (int y = 0; y < cel.height; ++y) {
+        bytes.copy(cel.row_offset(y), row);
+        std::transform(row.begin(), row.end(), values.begin(), [&](uint8_t v) { return lut[v]; });
+        put_row(bmp, y, values);
+    }
+}
+
+}  // namespace
+
+BITMAP *iload_cel(const char *name) {
+    const CelFile cel = read_cel(name);
+    PALETTE pal;
+    read_palette(cel, pal);
+    Bitmap bmp(new_bitmap(get_color_depth(), cel.width, cel.height));
+    if (!bmp) osko_panic("Create bitmap failed for image", name);
+    clear_to_color(bmp.get(), zal_transparent);
+    if (zal_bpp == 8 && bitmap_color_depth(bmp.get()) == 8)
+        remap_rows(bmp.get(), cel, pal);
+    else
+        convert_rows(bmp.get(), cel, pal, name);
+    return bmp.release();
+}
+
+}  // namespace zal::loaders

@@ -1,0 +1,98 @@
+// iload_pcx: a PCX image with one plane (palette indices, 0 transparent) or
+// three planes (red, green and blue lines) at the current colour depth.
+#include "allegro_guards.h"
+#include "loaders.h"
+#include "pixel_rows.h"
+#include "sizes.h"
+
+#include <zal_loaders.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zal::loaders {
+
+namespace {
+
+constexpr int header_size = 128;
+constexpr int palette_size = 768;
+
+// The 256 colours, 0 to 255 each, in the last 768 bytes of the file. A file
+// shorter than that has 0 for the bytes that would lie before its start.
+std::array<uint8_t, palette_size> read_palette(IFILE *stream) {
+    std::array<uint8_t, palette_size> raw{};
+    const int have = std::min(ifilelength(stream), palette_size);
+    iseek(stream, -have, 2);
+    iread(raw.data() + (palette_size - have), have, stream);
+    return raw;
+}
+
+void decode(IFILE *stream, std::span<uint8_t> coded, std::span<uint8_t> pixels) {
+    iseek(stream, header_size, 0);
+    iread(coded.data(), static_cast<int>(coded.size()), stream);
+    unpack_pcx_rle(coded, pixels);
+}
+
+void draw_indexed(BITMAP *bmp, std::span<const uint8_t> pixels, const std::array<uint8_t, palette_size> &pal) {
+    // makecol of a colour may give 0 here; only index 0 is transparent.
+    int lut[256];
+    lut[0] = zal_transparent;
+    for (size_t v = 1; v < 256; ++v) lut[v] = makecol(pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]);
+    const auto width = static_cast<size_t>(bmp->w);
+    std::vector<int> values(width);
+    for (int y = 0; y < bmp->h; ++y) {
+        const auto row = pixels.subspan(static_cast<size_t>(y) * width, width);
+        std::transform(row.begin(), row.end(), values.begin(), [&](uint8_t v) { return lut[v]; });
+        put_row(bmp, y, values);
+    }
+}
+
+// Each decoded row holds the red, then the green, then the blue line.
+void draw_rgb(BITMAP *bmp, std::span<const uint8_t> pixels) {
+    const auto width = static_cast<size_t>(bmp->w);
+    std::vector<int> values(width);
+    for (int y = 0; y < bmp->h; ++y) {
+        const auto row = pixels.subspan(static_cast<size_t>(y) * 3 * width, 3 * width);
+        for (size_t x = 0; x < width; ++x) values[x] = makecol(row[x], row[width + x], row[2 * width + x]);
+        put_row(bmp, y, values);
+    }
+}
+
+}  // namespace
+
+BITMAP *iload_pcx(const char *name) {
+    Stream stream = open_stream(name);
+    const int coded_size = ifilelength(stream.get()) - header_size;
+    Block<uint8_t> coded(static_cast<uint8_t *>(M_get(1, coded_size)));
+
+    iseek(stream.get(), 8, 0);
+    const int64_t width = igetsh_native(stream.get()) + 1;
+    const int64_t height = igetsh_native(stream.get()) + 1;
+    iseek(stream.get(), 65, 0);
+    const int planes = igetc(stream.get());
+    if (planes != 1 && planes != 3) {
+        const std::string detail = std::to_string(planes) + " planes in file " + name;
+        osko_panic("Funny number of bitplanes in PCX file:", detail.c_str());
+    }
+
+    Bitmap bmp(new_bitmap(get_color_depth(), width, height));
+    if (!bmp) osko_panic("Create bitmap failed for image", name);
+    const int64_t pixel_count = width * height * planes;
+    Block<uint8_t> pixels(static_cast<uint8_t *>(get_block(1, pixel_count)));
+    const std::span<uint8_t> decoded(pixels.get(), static_cast<size_t>(pixel_count));
+    const std::span<uint8_t> data(coded.get(), static_cast<size_t>(coded_size));
+
+    if (planes == 1) {
+        const auto pal = read_palette(stream.get());
+        decode(stream.get(), data, decoded);
+        draw_indexed(bmp.get(), decoded, pal);
+    } else {
+        decode(stream.get(), data, decoded);
+        draw_rgb(bmp.get(), decoded);
+    }
+    return bmp.release();
+}
+
+}  // namespace zal::loaders

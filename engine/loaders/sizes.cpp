@@ -1,0 +1,29 @@
+// Checked sizes for the loaders' buffers and bitmaps.
+#include "sizes.h"
+
+#include <allegro.h>
+#include <duvazav.h>
+
+#include <climits>
+#include <cstdio>
+
+namespace zal::loaders {
+
+void *get_block(int64_t quantity, int64_t size) {
+    if (quantity <= INT_MAX && size <= INT_MAX) return M_get(static_cast<int>(quantity), static_cast<int>(size));
+    // What M_get would have tried: quantity + 1 elements of size bytes.
+    char detail[32];
+    std::snprintf(detail, sizeof detail, "%lld bytes", static_cast<long long>((quantity + 1) * size));
+    osko_panic("M_get() - Out of memory requesting: ", detail);
+}
+
+BITMAP *new_bitmap(int depth, int64_t width, int64_t height) {
+    // Allegro sizes the pixel memory as width * height * bytes per pixel in an
+    // int, with one byte of padding at 24 bits.
+    if (width < 0 || height < 0 || width > INT_MAX || height > INT_MAX) return nullptr;
+    const int64_t bytes = width * height * ((depth + 7) / 8) + (depth == 24 ? 1 : 0);
+    if (bytes > INT_MAX) return nullptr;
+    return create_bitmap_ex(depth, static_cast<int>(width), static_cast<int>(height));
+}
+
+}  // namespace zal::loaders

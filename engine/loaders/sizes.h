@@ -1,0 +1,19 @@
+// Allocation and bitmap creation for sizes worked out in 64 bits, so that a
+// size no int can hold never wraps into a short buffer.
+#pragma once
+
+#include <cstdint>
+
+struct BITMAP;
+
+namespace zal::loaders {
+
+// M_get(quantity, size); a request beyond what M_get can take ends in its
+// out-of-memory panic with the true figure.
+void *get_block(int64_t quantity, int64_t size);
+
+// create_bitmap_ex(depth, width, height), or none when the bitmap's memory
+// would not fit Allegro's int arithmetic.
+BITMAP *new_bitmap(int depth, int64_t width, int64_t height);
+
+}  // namespace zal::loaders
