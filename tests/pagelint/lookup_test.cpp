@@ -28,17 +28,25 @@ TEST(Lookup, AgreesWithLinearScan) {
         return w;
     };
 
+    // Many names share long leading parts, as do many targets with names.
     std::vector<std::string> names = {"hub"};
+    auto part_of_a_name = [&] {
+        const std::string &n = names[random() % names.size()];
+        return n.substr(0, random() % (n.size() + 1));
+    };
+    for (int i = 0; i < 400; ++i) names.push_back(i % 2 ? word(4) : part_of_a_name() + word(6));
     std::string script;
-    for (int i = 0; i < 400; ++i) names.push_back(word(4));
     for (const auto &n : names) script += "[page=\"" + n + "\"]\n";
     const int first_link_line = static_cast<int>(names.size()) + 1;
 
     std::string report;
     int errors = 0;
     for (int i = 0; i < 1500; ++i) {
-        const std::string target =
-            i % 7 == 0 ? std::string("eXiT").substr(0, random() % 5) + word(1) : word(5);
+        std::string target = i % 7 == 0   ? std::string("eXiT").substr(0, random() % 5) + word(1)
+                             : i % 2 == 0 ? word(5)
+                                          : part_of_a_name() + word(2);
+        if (i % 3 == 0)
+            for (char &c : target) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         script += "[goto=\"" + target + "\"]\n";
         bool accepted = leads(target, "exit");
         for (const auto &n : names) accepted = accepted || leads(target, n);

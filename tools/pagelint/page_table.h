@@ -11,8 +11,8 @@ namespace pagelint {
 
 // Lines of the current file that declare a page; bounds the table.
 extern std::int64_t pages;
-// Page names collected from the current file, kept in case-folded order once
-// sorted so that a lookup is a binary search.
+// Page names collected from the current file, folded to lower case (A to Z
+// only) and sorted once the collecting pass is over.
 extern std::vector<std::string> pageindex;
 
 // 0 when a equals b or is a leading part of it, ignoring the case of A to Z;
