@@ -4,4 +4,4 @@
 set -e
 cd "$(dirname "$0")/.."
 scripts/build.sh >/dev/null
-echo "(the sample map and script arrive with the tools)"
+build/tools/pagelint/pagelint samples/scripts/innkeeper.txt
