@@ -1,8 +1,7 @@
-/* A C game source that includes Allegro's header before the library's: the
+/* A C game source that includes Allegro's header before the engine's: the
  * names strupr, strlwr and itoa must reach the library's functions. */
 #include <allegro.h>
-#include <duvazav.h>
-#include <zal_records.h>
+#include <zal.h>
 
 #include "clash.h"
 

@@ -2,7 +2,6 @@
 // names strupr, strlwr and itoa must reach the library's functions.
 #include <allegro.h>
 #include <duvazav.h>
-#include <zal_records.h>
 
 #include "clash.h"
 

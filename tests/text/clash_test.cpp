@@ -1,5 +1,5 @@
 // Sources that include <allegro.h> first still build and call the library's
-// strupr, strlwr and itoa (the test binary does not link Allegro at all).
+// strupr, strlwr and itoa.
 #include "clash.h"
 
 #include <testkit.h>
