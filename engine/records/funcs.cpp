@@ -1,39 +1,39 @@
 // The FUNCS record and its older form, which is the first 716 bytes of the
 // current one.
-#include "fields.h"
+#include "../maps/fields.h"
 
 #include <zal_records.h>
 
 namespace {
 
-using zal_records::Reader;
-using zal_records::Writer;
+using Reader = zal_maps::StreamReader;
+using Writer = zal_maps::StreamWriter;
 
 // Record is FUNCS or const FUNCS, so one walk serves reading and writing.
 template <typename Record, typename Mover> void move_old_part(Record &f, Mover &&m) {
     m.block(f.block0);
-    m.integer(f.int32);
+    m.word(f.int32);
     m.runtime();
     m.block(f.block40);
     for (auto &entry : f.entries) {
-        m.integer(entry.value);
+        m.word(entry.value);
         m.runtime();
         m.block(entry.block);
     }
     for (auto &block : f.blocks408) m.block(block);
-    m.integer(f.int632);
+    m.word(f.int632);
     m.block(f.block636);
     m.runtime();
-    m.integer(f.int672);
+    m.word(f.int672);
     m.block(f.block676);
-    m.integer(f.int708);
+    m.word(f.int708);
     m.runtime();
 }
 
 // The fields that only the current form has.
 template <typename Record, typename Mover> void move_new_part(Record &f, Mover &&m) {
     m.block(f.block716);
-    m.integer(f.int748);
+    m.word(f.int748);
     m.runtime();
     m.block(f.block756);
     m.runtime();

@@ -1,6 +1,6 @@
 // The STATS record and its older form, with the owner stored as its
 // object_id and resolved through the host's find_id.
-#include "fields.h"
+#include "../maps/fields.h"
 
 #include <zal_records.h>
 
@@ -8,16 +8,16 @@
 
 namespace {
 
-using zal_records::Reader;
-using zal_records::Writer;
+using Reader = zal_maps::StreamReader;
+using Writer = zal_maps::StreamWriter;
 
 constexpr int old_tail_block = 24;  // read and dropped
 
 // The current form, with the owner as an id held by the caller.
 template <typename Record, typename Mover> void move_current(Record &s, int32_t &owner_id, Mover &&m) {
-    for (auto &word : s.words0_11) m.integer(word);
-    m.integer(owner_id);
-    for (auto &word : s.words13_14) m.integer(word);
+    for (auto &word : s.words0_11) m.word(word);
+    m.word(owner_id);
+    for (auto &word : s.words13_14) m.word(word);
     m.runtime();
     m.runtime();
 }
@@ -49,12 +49,16 @@ void write_STATS(STATS *stats, IFILE *stream) {
 void read_OLDSTATS(STATS *stats, IFILE *stream) {
     Reader in(stream);
     const std::span<int32_t, 12> words(stats->words0_11);
-    for (auto &word : words.first<6>()) in.integer(word);
-    for (auto &word : words.subspan<6, 2>()) in.half(word);
-    for (auto &word : words.last<4>()) in.integer(word);
+    for (auto &word : words.first<6>()) in.word(word);
+    for (auto &word : words.subspan<6, 2>()) {
+        uint16_t half = 0;
+        in.half(half);
+        word = half;
+    }
+    for (auto &word : words.last<4>()) in.word(word);
     int32_t owner_id = 0;
-    in.integer(owner_id);
-    for (auto &word : stats->words13_14) in.integer(word);
+    in.word(owner_id);
+    for (auto &word : stats->words13_14) in.word(word);
     in.runtime();
     in.runtime();
     uint8_t dropped[old_tail_block];
