@@ -1,0 +1,19 @@
+// The console dialogue: the new size with its confirmation, the offsets and
+// the new base name. End of input at any prompt ends the run before
+// anything is written.
+#pragma once
+
+#include "console_input.h"
+#include "map_size.h"
+
+#include <string>
+
+// Asks until a usable size is confirmed with "y" or "Y"; starts from the old
+// size, which a width or height that isn't a number keeps.
+MapSize ask_size(ConsoleInput &in, MapSize old);
+
+// Asks for each offset until a number is given.
+Offsets ask_offsets(ConsoleInput &in);
+
+// One word; refuses a base too long for the extensions.
+std::string ask_output_base(ConsoleInput &in);

@@ -1,0 +1,82 @@
+// resize: makes a resized copy of a map. Loads and checks the old tile grid,
+// asks for the new size, the offsets and the new base name, then runs the
+// four passes: tile grid, rooftops, objects and lightmaps.
+#include "console_input.h"
+#include "dialogue.h"
+#include "grid_pass.h"
+#include "layer_file.h"
+#include "map_file.h"
+#include "names.h"
+#include "objects_pass.h"
+
+#include <zal_maps.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+// The new header carries the old one's kept words and trailing block.
+WORLD new_header(const WORLD &old, MapSize size) {
+    WORLD header{};
+    header.version = ZAL_MAP_VERSION;
+    header.width = size.width;
+    header.height = size.height;
+    std::ranges::copy(old.kept, std::begin(header.kept));
+    std::ranges::copy(old.trailing, std::begin(header.trailing));
+    return header;
+}
+
+// The old files of passes 2 to 4, when they must all be read before the
+// first output replaces one of them.
+struct Preloaded {
+    std::optional<Block<uint8_t>> rooftops;
+    std::optional<ObjectsFile> objects;
+    std::optional<Block<uint8_t>> lightmaps;
+};
+
+Preloaded preload(const std::string &in, MapSize size, const std::string &out) {
+    Preloaded inputs;
+    inputs.rooftops = load_layer(rooftops, in + rooftops.extension, size);
+    inputs.objects.emplace(in + ".mz1");
+    if (inputs.objects->wrong_magic()) RejectWad(inputs.objects->magic(), (out + ".mz1").c_str());
+    inputs.lightmaps = load_layer(lightmaps, in + lightmaps.extension, size);
+    return inputs;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::fputs("Zal Map Resizer 1.2\n===================\n\n", stdout);
+    if (argc < 2) {
+        std::fputs("resize <mapfile>\n", stdout);
+        return 1;
+    }
+    const std::string in = input_base_name(argv[1]);
+    const OldMap old = load_map(in + ".map");
+    std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old.size.width,
+                old.size.height, memory_kb(old.size));
+
+    ConsoleInput console(stdin);
+    NewMap map;
+    map.size = ask_size(console, old.size);
+    map.header = new_header(old.header, map.size);
+    const Offsets at = ask_offsets(console);
+    map.tiles = Block<uint16_t>(map.size.cells());
+    map.rooftops = Block<uint8_t>(map.size.cells());
+    map.lightmaps = Block<uint8_t>(map.size.cells());
+    const std::string out = ask_output_base(console);
+
+    Preloaded inputs;
+    if (outputs_replace_inputs(in, out)) inputs = preload(in, old.size, out);
+    tile_pass(old.tiles.cells(), old.size, map, at, out + ".map");
+    layer_pass(rooftops, in + rooftops.extension, std::move(inputs.rooftops), old.size, map.rooftops.cells(),
+               map.size, at, out + rooftops.extension);
+    objects_pass(in + ".mz1", std::move(inputs.objects), at, out + ".mz1");
+    layer_pass(lightmaps, in + lightmaps.extension, std::move(inputs.lightmaps), old.size, map.lightmaps.cells(),
+               map.size, at, out + lightmaps.extension);
+    std::fputs("All done!\n", stdout);
+    return 0;
+}

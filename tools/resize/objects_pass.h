@@ -1,0 +1,12 @@
+// The objects pass (pass 3): the old objects file with every object moved by
+// the offsets, saved under the new name.
+#pragma once
+
+#include "map_size.h"
+#include "objects_file.h"
+
+#include <optional>
+#include <string>
+
+// Loads the old objects file unless it is given already loaded.
+void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output);

@@ -1,0 +1,79 @@
+// An output file written under a temporary name and moved into place.
+#include "safe_output.h"
+
+#include "stop.h"
+
+#include <duvazav.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// A name that is a link to a file is written through to that file.
+std::string resolve_link(const std::string &name) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(name, ec)) return name;
+    const auto target = std::filesystem::canonical(name, ec);
+    return ec ? name : target.string();
+}
+
+// The permissions the file keeps, or those a new file gets.
+mode_t mode_for(const std::string &target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(resolve_link(name_)) {
+    const std::filesystem::path folder = std::filesystem::path(target_).parent_path();
+    temp_ = (folder / ".resize-XXXXXX").string();
+    std::vector<char> pattern(temp_.begin(), temp_.end());
+    pattern.push_back('\0');
+    fd_ = mkstemp(pattern.data());
+    if (fd_ < 0) osko_panic("iopen_write: cannot create file:", name_.c_str());
+    temp_ = pattern.data();
+    if (fchmod(fd_, mode_for(target_)) != 0) fail(errno);
+}
+
+SafeOutput::~SafeOutput() {
+    if (fd_ >= 0) close(fd_);
+    if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+void SafeOutput::write(std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
+        bytes = bytes.subspan(static_cast<size_t>(n));
+    }
+}
+
+void SafeOutput::commit() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) fail(errno);
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    temp_.clear();
+}
+
+void SafeOutput::fail(int error) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    unlink(temp_.c_str());
+    temp_.clear();
+    stop("Could not write the file '%s': %s\n", name_.c_str(), std::strerror(error));
+}

@@ -1,0 +1,14 @@
+// The resizer's own failures: a message on standard output and status 1.
+#include "stop.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+void stop(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::exit(1);
+}
