@@ -1,0 +1,179 @@
+// Runs that end early: the command line, bad or missing old files, and a
+// write that fails; what each prints and what it leaves behind.
+#include "resize_run.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace resize_run;
+
+const std::string unknown = "Unknown file format in map file '";
+
+TEST(Failures, NoArgumentPrintsTheUsageLine) {
+    testkit::TempDir dir;
+    const auto o = testkit::run(RESIZE_PATH, {}, "", dir.path().string());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, banner + "resize <mapfile>\n");
+}
+
+TEST(Failures, MapFileWithAWrongSignatureOrVersionStopsBeforeAnyPrompt) {
+    const Files good = files_of(MapSet(3, 2));
+    std::string last_byte = good.map, short_file = good.map.substr(0, 39), little_endian = good.map;
+    last_byte[39] = '!';
+    little_endian.replace(40, 4, std::string("\x05\x00\x5e\xf1", 4));
+    const struct {
+        const char *what;
+        std::string map, out;
+    } cases[] = {
+        {"a rooftop file", good.mz2, unknown + "old.map'\n"},
+        {"byte 39 differs", last_byte, unknown + "old.map'\n"},
+        {"shorter than the signature", short_file, unknown + "old.map'\n"},
+        {"little-endian version", little_endian, "Current map version is 0xf15e0005, but this is 0x5005ef1\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        testkit::write_file(dir.file("old.map"), c.map);
+        const auto o = resize(dir, "old", answers(3, 2, 0, 0));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, banner + c.out);
+        EXPECT_EQ(listing(dir), std::vector<std::string>{"old.map"});
+    }
+}
+
+TEST(Failures, UnusableSizeInTheOldHeader) {
+    const struct {
+        int32_t w, h;
+        std::string out;
+    } cases[] = {
+        {0, 5, panic_frame("M_get() - Silly quantity requested: ", "0 bytes")},
+        {-2, 5, panic_frame("M_get() - Silly quantity requested: ", "-10 bytes")},
+        {-2, -5, "Map file 'old.map' gives the unusable size -2x-5\n"},
+        {65536, 65536, "Map file 'old.map' gives the unusable size 65536x65536\n"},
+    };
+    for (const auto &c : cases) {
+        testkit::TempDir dir;
+        testkit::write_file(dir.file("old.map"), map_signature + header_record(0xF15E0005u, c.w, c.h));
+        const auto o = resize(dir, "old", "");
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, banner + c.out);
+    }
+}
+
+// The old files of passes 2 to 4 fail in turn; the outputs of earlier
+// passes stay as written.
+TEST(Failures, LaterOldFilesMissingOrWrongLeaveEarlierOutputs) {
+    const MapSet old(4, 3);
+    const Files want = expected(old, 3, 3, 1, 0);
+    const std::string start = banner + loaded(4, 3) + size_prompts + confirm(3, 3) + x_prompt + y_prompt + name_prompt;
+    const struct {
+        const char *what, *spoil;
+        bool missing;
+        std::string out;
+        std::vector<std::string> made;
+    } cases[] = {
+        {"no rooftops", ".mz2", true,
+         start + "Processing Map\nSaving...\nLoading Rooftops..\n" + panic_frame("iopen: Could not open file", "old.mz2"),
+         {".map"}},
+        {"no objects", ".mz1", true, start + pass_1_2 + "Copying Objects..\n" +
+         panic_frame("iopen: Could not open file", "old.mz1"), {".map", ".mz2"}},
+        {"wrong lightmap signature", ".mz3", false,
+         start + pass_1_2 + pass_3 + "Loading Lightmaps..\n" + unknown + "old.mz3'\n", {".map", ".mz1", ".mz2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        write_set(dir.file("old"), files_of(old));
+        if (c.missing)
+            std::filesystem::remove(dir.file(std::string("old") + c.spoil));
+        else
+            testkit::write_file(dir.file(std::string("old") + c.spoil), rooftop_signature);
+        const auto o = resize(dir, "old", answers(3, 3, 1, 0));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, c.out);
+        const Files made = read_set(dir.file("new"));
+        const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> files = {
+            {".map", {made.map, want.map}}, {".mz1", {made.mz1, want.mz1}},
+            {".mz2", {made.mz2, want.mz2}}, {".mz3", {made.mz3, want.mz3}}};
+        for (const auto &[ext, pair] : files) {
+            const bool wanted = std::find(c.made.begin(), c.made.end(), ext) != c.made.end();
+            EXPECT_EQ(testkit::exists(dir.file("new" + ext)), wanted) << ext;
+            if (wanted) {
+                EXPECT_EQ(pair.first, pair.second) << ext;
+            }
+        }
+    }
+}
+
+TEST(Failures, BaseNameDropsOnlyAFinalMapExtension) {
+    const struct {
+        const char *argument;
+        std::string printed;  // what follows the banner
+        bool resized;
+    } cases[] = {
+        {"town.MAP", base_line("town"), true},
+        {"town.map", base_line("town"), true},
+        {"town", "", true},
+        {"town.mz2", base_line("town.mz2") + panic_frame("iopen: Could not open file", "town.mz2.map"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.argument);
+        testkit::TempDir dir;
+        const MapSet old(3, 2);
+        write_set(dir.file("town"), files_of(old));
+        const auto o = resize(dir, c.argument, answers(3, 2, 0, 0));
+        if (!c.resized) {
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.out, banner + c.printed);
+            continue;
+        }
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, banner + c.printed + straight_run(3, 2, 3, 2).substr(banner.size()));
+        EXPECT_TRUE(read_set(dir.file("new")) == expected(old, 3, 2, 0, 0));
+    }
+}
+
+TEST(Failures, OverlongBaseNamesAreRefusedBeforeAnythingIsWritten) {
+    const std::string refused = "The base name is longer than 251 characters.\n";
+    testkit::TempDir dir;
+    const MapSet old(3, 2);
+    write_set(dir.file("old"), files_of(old));
+
+    auto o = resize(dir, std::string(252, 'a') + ".map", "");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, banner + refused);
+
+    o = resize(dir, "old", answers(3, 2, 0, 0, std::string(252, 'b')));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, banner + loaded(3, 2) + size_prompts + confirm(3, 2) + x_prompt + y_prompt + name_prompt + refused);
+    EXPECT_EQ(listing(dir).size(), 4u);
+
+    // 251 characters and the extension fill a file name exactly.
+    const std::string longest(251, 'c');
+    o = resize(dir, "old", answers(3, 2, 0, 0, longest));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(read_set(dir.file(longest)) == expected(old, 3, 2, 0, 0));
+}
+
+TEST(Failures, AWriteThatFailsIsReportedAndLeavesNoFile) {
+    testkit::TempDir dir;
+    write_set(dir.file("old"), files_of(MapSet(20, 10)));
+    const auto o = testkit::in_child(
+        [&] {
+            // Files may grow to 300 bytes: the new .map (592 bytes) can't be written.
+            const struct rlimit limit = {300, 300};
+            if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            signal(SIGXFSZ, SIG_IGN);
+            execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
+            _exit(127);
+        },
+        answers(20, 10, 0, 0));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, banner + loaded(20, 10) + size_prompts + confirm(20, 10) + x_prompt + y_prompt + name_prompt +
+                         "Processing Map\nSaving...\nCould not write the file 'new.map': File too large\n");
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"old.map", "old.mz1", "old.mz2", "old.mz3"}));
+}
+
+}  // namespace

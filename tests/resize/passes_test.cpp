@@ -1,0 +1,116 @@
+// Whole runs of resize: the three grid layers cut, extended and moved, the
+// objects re-based, and the console text, all compared byte for byte.
+#include "resize_run.h"
+
+namespace {
+
+using namespace resize_run;
+
+struct Geometry {
+    const char *what;
+    int32_t w0, h0, w, h, x, y;
+};
+
+class Passes : public testing::TestWithParam<Geometry> {};
+
+TEST_P(Passes, FilesAndConsoleAreExactlyAsDefined) {
+    const Geometry g = GetParam();
+    testkit::TempDir dir;
+    const MapSet old(g.w0, g.h0);
+    write_set(dir.file("old"), files_of(old));
+    const auto o = resize(dir, "old", answers(g.w, g.h, g.x, g.y));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, straight_run(g.w0, g.h0, g.w, g.h));
+    const Files made = read_set(dir.file("new"));
+    const Files want = expected(old, g.w, g.h, g.x, g.y);
+    EXPECT_EQ(made.map, want.map);
+    EXPECT_EQ(made.mz1, want.mz1);
+    EXPECT_EQ(made.mz2, want.mz2);
+    EXPECT_EQ(made.mz3, want.mz3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resize, Passes,
+                         testing::Values(Geometry{"cut", 6, 5, 4, 3, 1, 1}, Geometry{"extend", 3, 2, 5, 4, 0, 0},
+                                         Geometry{"equal", 4, 3, 4, 3, 0, 0},
+                                         Geometry{"negative_offsets", 4, 3, 5, 4, -2, -1},
+                                         Geometry{"window_past_the_old_edge", 4, 3, 4, 3, 2, 1},
+                                         Geometry{"offsets_beyond_the_old_map", 3, 2, 2, 2, 5, -9},
+                                         Geometry{"mixed", 5, 4, 3, 6, -1, 2}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST(Resize, EqualSizeWithoutOffsetsKeepsEveryCell) {
+    testkit::TempDir dir;
+    const Files old = files_of(MapSet(4, 3));
+    write_set(dir.file("old"), old);
+    ASSERT_EQ(resize(dir, "old", answers(4, 3, 0, 0)).status, 0);
+    const Files made = read_set(dir.file("new"));
+    EXPECT_EQ(made.map.substr(192), old.map.substr(192));
+    EXPECT_EQ(made.mz2, old.mz2);
+    EXPECT_EQ(made.mz3, old.mz3);
+}
+
+// Objects files that test the lump lookup and the record bounds; each run
+// keeps the size and moves by (1, 1).
+struct ObjectsCase {
+    const char *what;
+    std::string file;
+    int lump;  // index into lumps_at of the lump the model patches, -1 for none
+    bool bummer;
+};
+
+std::vector<ObjectsCase> objects_cases() {
+    const std::vector<std::string> three = {object_record(0, 5, 1), object_record(4, 0, 2), object_record(2, 2, 3)};
+    // The lump last, after the directory, with its second record cut short.
+    std::string cut = wad({{"OBJECTS ", ""}});
+    set32(cut, cut.size() - 16, static_cast<uint32_t>(cut.size() - 40));
+    cut += objects_lump(2, three).substr(0, 8 + 252 + 219);
+    std::string far_away = wad({{"OBJECTS ", objects_lump(3, three)}});
+    set32(far_away, far_away.size() - 16, 1u << 30);
+    return {
+        {"no lump named with the blank", wad({{"OBJECTS", objects_lump(3, three)}}), -1, true},
+        {"only the first of two lumps", wad({{"OBJECTS ", objects_lump(3, three)}, {"OBJECTS ", objects_lump(3, three)}}), 0, false},
+        {"count beyond the end of the file", wad({{"MAPINFO", "x"}, {"OBJECTS ", objects_lump(1000, three)}}), 1, false},
+        {"count 0", wad({{"OBJECTS ", objects_lump(0, three)}}), -1, false},
+        {"negative count", wad({{"OBJECTS ", objects_lump(-1, three)}}), -1, false},
+        {"record cut short by the end", cut, 0, false},
+        {"lump data past the end", far_away, -1, false},
+    };
+}
+
+TEST(Resize, ObjectsFilesPatchOnlyCompleteRecordsOfTheFirstLump) {
+    for (const ObjectsCase &c : objects_cases()) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        MapSet old(4, 3);
+        old.objects.file = c.file;
+        write_set(dir.file("old"), files_of(old));
+        const auto o = resize(dir, "old", answers(4, 3, 1, 1));
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, straight_run(4, 3, 4, 3, c.bummer ? "Bummer.\n" : ""));
+        std::vector<size_t> at;
+        if (c.lump >= 0) {
+            // Lumps lie where the directory says, in directory order.
+            const uint32_t count = get32(c.file, 44), directory = get32(c.file, 48) + 40;
+            for (uint32_t i = 0; i < count; ++i) at.push_back(get32(c.file, directory + 16 * i) + 40);
+        }
+        const std::string want = c.lump >= 0 ? rebased(c.file, at[c.lump], 1, 1) : c.file;
+        EXPECT_EQ(testkit::read_file(dir.file("new.mz1")), want);
+    }
+}
+
+TEST(Resize, WrongMagicKeepsTheUnpatchedCopyAndPanicsNamingIt) {
+    testkit::TempDir dir;
+    MapSet old(4, 3);
+    old.objects.file = wad({{"OBJECTS ", objects_lump(0, {})}}, nullptr, 0x50574144u);
+    write_set(dir.file("old"), files_of(old));
+    const auto o = resize(dir, "old", answers(4, 3, 1, 1));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, banner + loaded(4, 3) + size_prompts + confirm(4, 3) + x_prompt + y_prompt + name_prompt +
+                         pass_1_2 + pass_3 + "sig = 50574144\n" +
+                         panic_frame("Incorrect WAD substructure in file", "new.mz1"));
+    EXPECT_EQ(testkit::read_file(dir.file("new.mz1")), old.objects.file);
+    EXPECT_EQ(testkit::read_file(dir.file("new.map")), expected(old, 4, 3, 1, 1).map);
+    EXPECT_FALSE(testkit::exists(dir.file("new.mz3")));
+}
+
+}  // namespace
