@@ -1,0 +1,138 @@
+// JPEG images made by cjpeg and ImageMagick, checked against djpeg's decode of
+// the same files, with grey transparency, attached files and panics.
+#include "loader_env.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <jpeglib.h>
+
+using namespace loadertest;
+
+namespace {
+
+// A binary PGM or PPM as djpeg writes it.
+struct Pnm {
+    int width = 0, height = 0, channels = 0;
+    std::string pixels;
+    uint8_t at(int x, int y, int c) const {
+        return static_cast<uint8_t>(pixels[(static_cast<size_t>(y) * width + x) * channels + c]);
+    }
+};
+
+Pnm read_pnm(const std::string &path) {
+    std::istringstream in(testkit::read_file(path));
+    std::string magic;
+    int maxval = 0;
+    Pnm p;
+    in >> magic >> p.width >> p.height >> maxval;
+    in.get();
+    p.channels = magic == "P5" ? 1 : 3;
+    p.pixels.assign(std::istreambuf_iterator<char>(in), {});
+    return p;
+}
+
+void expect_pixels(BITMAP *bmp, const Pnm &ref, int transparent) {
+    ASSERT_EQ(bmp->w, ref.width);
+    ASSERT_EQ(bmp->h, ref.height);
+    for (int y = 0; y < ref.height; ++y)
+        for (int x = 0; x < ref.width; ++x) {
+            int want;
+            if (ref.channels == 1) {
+                const uint8_t v = ref.at(x, y, 0);
+                want = v == 0 ? transparent : makecol(v, v, v);
+            } else {
+                want = makecol(ref.at(x, y, 0), ref.at(x, y, 1), ref.at(x, y, 2));
+            }
+            ASSERT_EQ(getpixel(bmp, x, y), want) << x << "," << y;
+        }
+}
+
+struct JpegCase {
+    const char *name;
+    int depth;
+};
+
+class JpegFiles : public ::testing::TestWithParam<JpegCase> {};
+
+TEST_P(JpegFiles, AgreeWithDjpeg) {
+    const std::string base = GetParam().name;
+    const Pnm ref = read_pnm(fixture(base + ".pnm"));
+    const int transparent = GetParam().depth == 8 ? 3 : 0xFF00FF;
+    use_depth(GetParam().depth, transparent);
+    Bitmap bmp(iload_bitmap(fixture(base + ".jpg").c_str()));
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bitmap_color_depth(bmp.get()), GetParam().depth);
+    expect_pixels(bmp.get(), ref, transparent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegFiles,
+                         ::testing::Values(JpegCase{"colour", 32}, JpegCase{"colour", 16}, JpegCase{"progressive", 24},
+                                           JpegCase{"cmyk", 32}, JpegCase{"cmyk", 15}, JpegCase{"grey", 32},
+                                           JpegCase{"grey", 8}),
+                         [](const auto &info) {
+                             return std::string(info.param.name) + std::to_string(info.param.depth);
+                         });
+
+TEST(Jpeg, FixturesHoldBlackAndGreyZero) {
+    // The cases above only mean something if the files have these pixels.
+    EXPECT_EQ(read_pnm(fixture("grey.pnm")).at(2, 2, 0), 0);
+    const Pnm colour = read_pnm(fixture("colour.pnm"));
+    EXPECT_EQ(colour.at(2, 2, 0) + colour.at(2, 2, 1) + colour.at(2, 2, 2), 0);
+}
+
+TEST(Jpeg, AttachedFileDecodesFromItsFirstByte) {
+    use_depth(32, 0);
+    testkit::TempDir dir;
+    const std::string jpeg = testkit::read_file(fixture("colour.jpg"));
+    const std::string host = dir.file("host.dat");
+    testkit::write_file(host, std::string(100, 'x') + jpeg + std::string(50, '\xFF'));
+    static std::string host_name;  // the attachment table keeps the pointer
+    host_name = host;
+    ASSERT_EQ(ifile_attach("inside/picture.jpg", host_name.c_str(), static_cast<int>(jpeg.size()), 100), 1);
+    Bitmap bmp(iload_bitmap("inside/picture.jpg"));
+    ASSERT_TRUE(bmp);
+    expect_pixels(bmp.get(), read_pnm(fixture("colour.pnm")), 0);
+}
+
+// A two-component image, which libjpeg writes and reads but the loader has no
+// pixel form for.
+std::string two_component_jpeg() {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char *data = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &data, &size);
+    c.image_width = 4;
+    c.image_height = 2;
+    c.input_components = 2;
+    c.in_color_space = JCS_UNKNOWN;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    unsigned char row[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    JSAMPROW rows[1] = {row};
+    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<char *>(data), size);
+    std::free(data);
+    return out;
+}
+
+TEST(Jpeg, BadFilesPanic) {
+    use_depth(32, 0);
+    testkit::TempDir dir;
+    const std::string text = dir.file("text.jpg");
+    testkit::write_file(text, "hello, world");
+    expect_panic([&] { iload_bitmap(text.c_str()); }, "Jpeg decompression error:", "Not a JPEG file: starts with 0x68 0x65");
+    const std::string cut = dir.file("cut.jpg");
+    testkit::write_file(cut, testkit::read_file(fixture("colour.jpg")).substr(0, 2));
+    expect_panic([&] { iload_bitmap(cut.c_str()); }, "Jpeg decompression error:", "JPEG datastream contains no image");
+    const std::string two = dir.file("two.JPG");
+    testkit::write_file(two, two_component_jpeg());
+    expect_panic([&] { iload_bitmap(two.c_str()); }, "Jpeg: Unsupported bit depth 16 in JPEG file", two);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Shared set-up of the loader tests: Allegro without drivers, the generated
+// fixture files, owners for loaded objects and the expected panic frame.
+#pragma once
+
+#include <allegro.h>
+#include <zal.h>
+
+#include "testkit.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace loadertest {
+
+// Allegro once per process, without any driver.
+inline void start_allegro() {
+    static const bool started = [] {
+        install_allegro(SYSTEM_NONE, &errno, std::atexit);
+        rgb_map = nullptr;
+        return true;
+    }();
+    (void)started;
+}
+
+// A grey ramp with index 0 magenta, the one colour Allegro's best fit may
+// map to index 0, for the 8-bit cases.
+inline const RGB *host_palette() {
+    static const std::array<RGB, PAL_SIZE> pal = [] {
+        std::array<RGB, PAL_SIZE> p;
+        for (int i = 0; i < PAL_SIZE; ++i) {
+            const auto grey = static_cast<unsigned char>(i / 4);
+            p[static_cast<size_t>(i)] = RGB{grey, grey, grey, 0};
+        }
+        p[0] = RGB{63, 0, 63, 0};
+        return p;
+    }();
+    return pal.data();
+}
+
+// Sets Allegro's colour depth and the loader globals as a game would; at 8
+// bits the host palette is selected.
+inline void use_depth(int depth, int transparent) {
+    start_allegro();
+    set_color_depth(depth);
+    if (depth == 8) select_palette(host_palette());
+    zal_bpp = depth;
+    zal_transparent = transparent;
+}
+
+inline std::string fixture(const std::string &name) { return std::string(LOADER_FIXTURES) + "/" + name; }
+
+struct BitmapDestroyer {
+    void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
+};
+using Bitmap = std::unique_ptr<BITMAP, BitmapDestroyer>;
+
+struct SampleDestroyer {
+    void operator()(SAMPLE *sample) const { destroy_sample(sample); }
+};
+using Sample = std::unique_ptr<SAMPLE, SampleDestroyer>;
+
+// What osko_panic prints for message and detail.
+inline std::string panic_frame(const std::string &message, const std::string &detail) {
+    auto line = [](const std::string &text) { return "*" + std::string(77, ' ') + "*\r* " + text + "\n"; };
+    return "(!)\n* PANIC: " + std::string(70, '*') + "\n" + line(message) + line(detail) + std::string(79, '*') +
+           "\n\n\n";
+}
+
+// Runs a load that must panic and checks the frame and the exit status.
+template <class Load>
+void expect_panic(Load load, const std::string &message, const std::string &detail) {
+    const testkit::Outcome o = testkit::in_child([&] { load(); });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, panic_frame(message, detail));
+}
+
+}  // namespace loadertest

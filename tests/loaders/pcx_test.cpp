@@ -1,0 +1,186 @@
+// PCX images made by ImageMagick, checked against ImageMagick's decode and
+// Allegro's own load_pcx, with transparency, short files, odd runs and panics.
+#include "loader_env.h"
+
+#include <cstring>
+
+using namespace loadertest;
+
+namespace {
+
+// Palette indices as Allegro's own reader gives them at 8 bits.
+std::vector<int> indices(const std::string &path) {
+    set_color_depth(8);
+    PALETTE pal;
+    Bitmap bmp(load_pcx(path.c_str(), pal));
+    std::vector<int> out;
+    for (int y = 0; y < bmp->h; ++y)
+        for (int x = 0; x < bmp->w; ++x) out.push_back(getpixel(bmp.get(), x, y));
+    return out;
+}
+
+// A 128-byte header of a ZSoft PCX file; coded data follows.
+std::string pcx_header(int width, int height, int planes) {
+    std::string h(128, '\0');
+    h[0] = 0x0A;
+    h[1] = 5;
+    h[2] = 1;
+    h[3] = 8;
+    h[8] = static_cast<char>((width - 1) & 0xFF);
+    h[9] = static_cast<char>((width - 1) >> 8);
+    h[10] = static_cast<char>((height - 1) & 0xFF);
+    h[11] = static_cast<char>((height - 1) >> 8);
+    h[65] = static_cast<char>(planes);
+    return h;
+}
+
+class PcxTest : public ::testing::Test {
+protected:
+    std::string write(const std::string &bytes, const std::string &name = "image.pcx") {
+        const std::string path = dir.file(name);
+        testkit::write_file(path, bytes);
+        return path;
+    }
+    void expect_same(BITMAP *a, BITMAP *b) {
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x)
+                ASSERT_EQ(getpixel(a, x, y), getpixel(b, x, y)) << x << "," << y;
+    }
+    testkit::TempDir dir;
+};
+
+struct DepthCase {
+    int depth;
+    int transparent;
+};
+
+class IndexedPcx : public PcxTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(IndexedPcx, ColoursThroughTheFilePaletteAndIndexZeroTransparent) {
+    const std::string path = fixture("indexed.pcx");
+    const std::vector<int> index = indices(path);
+    const std::string rgb = testkit::read_file(fixture("indexed.rgb"));
+    ASSERT_EQ(rgb.size(), 3 * index.size());
+    ASSERT_NE(std::count(index.begin(), index.end(), 0), 0) << "the fixture must use index 0";
+
+    use_depth(GetParam().depth, GetParam().transparent);
+    Bitmap bmp(iload_bitmap(path.c_str()));
+    ASSERT_TRUE(bmp);
+    ASSERT_EQ(bmp->w, 40);
+    ASSERT_EQ(bmp->h, 30);
+    for (size_t k = 0; k < index.size(); ++k) {
+        const auto c = [&](size_t i) { return static_cast<uint8_t>(rgb[3 * k + i]); };
+        const int want = index[k] == 0 ? GetParam().transparent : makecol(c(0), c(1), c(2));
+        ASSERT_EQ(getpixel(bmp.get(), static_cast<int>(k % 40), static_cast<int>(k / 40)), want) << "pixel " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, IndexedPcx,
+                         ::testing::Values(DepthCase{8, 7}, DepthCase{16, 0xF81F}, DepthCase{24, 0xFF00FF},
+                                           DepthCase{32, 0xFF00FF}));
+
+class TruecolorPcx : public PcxTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TruecolorPcx, AgreesWithAllegrosReaderAndKeepsBlack) {
+    use_depth(GetParam(), 0x00FF00FF);
+    PALETTE pal;
+    Bitmap theirs(load_pcx(fixture("truecolor.pcx").c_str(), pal));
+    Bitmap ours(iload_bitmap(fixture("truecolor.pcx").c_str()));
+    ASSERT_TRUE(theirs && ours);
+    EXPECT_EQ(bitmap_color_depth(ours.get()), GetParam());
+    expect_same(ours.get(), theirs.get());
+    EXPECT_EQ(getpixel(ours.get(), 3, 3), makecol(0, 0, 0));  // the black corner
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TruecolorPcx, ::testing::Values(15, 16, 24, 32));
+
+TEST_F(PcxTest, AtEightBitsAColourMatchingHostIndexZeroStaysZero) {
+    std::string bytes = testkit::read_file(fixture("indexed.pcx"));
+    const std::vector<int> index = indices(fixture("indexed.pcx"));
+    const int k = index[20 * 40 + 20];
+    ASSERT_NE(k, 0);
+    std::memcpy(&bytes[bytes.size() - 768 + 3 * static_cast<size_t>(k)], "\xFF\x00\xFF", 3);  // the host's index 0
+    use_depth(8, 7);
+    Bitmap bmp(iload_bitmap(write(bytes).c_str()));
+    ASSERT_TRUE(bmp);
+    for (size_t p = 0; p < index.size(); ++p) {
+        const int got = getpixel(bmp.get(), static_cast<int>(p % 40), static_cast<int>(p / 40));
+        if (index[p] == k) {
+            ASSERT_EQ(got, 0) << "pixel " << p;
+        } else if (index[p] == 0) {
+            ASSERT_EQ(got, 7) << "pixel " << p;
+        }
+    }
+}
+
+TEST_F(PcxTest, SizeComesFromXmaxAndYmaxAlone) {
+    std::string bytes = testkit::read_file(fixture("truecolor.pcx"));
+    std::memcpy(&bytes[4], "\x05\x00\x03\x00", 4);  // xmin 5, ymin 3
+    use_depth(32, 0);
+    Bitmap moved(iload_bitmap(write(bytes).c_str()));
+    Bitmap plain(iload_bitmap(fixture("truecolor.pcx").c_str()));
+    ASSERT_TRUE(moved && plain);
+    expect_same(moved.get(), plain.get());
+}
+
+TEST_F(PcxTest, RunsCarryOverPlanesAndStopAtTheEnd) {
+    use_depth(32, 0);
+    // Red 10 10, green 10 20, blue 20 20: each run spans two planes; the
+    // last run asks for more than is left.
+    Bitmap bmp(iload_bitmap(write(pcx_header(2, 1, 3) + "\xC3\x0A\xC5\x14").c_str()));
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(getpixel(bmp.get(), 0, 0), makecol(10, 10, 20));
+    EXPECT_EQ(getpixel(bmp.get(), 1, 0), makecol(10, 20, 20));
+}
+
+TEST_F(PcxTest, CodedDataThatRunsOutLeavesZeros) {
+    const std::string full = testkit::read_file(fixture("truecolor.pcx"));
+    use_depth(32, 0x123456);
+    Bitmap whole(iload_bitmap(fixture("truecolor.pcx").c_str()));
+    Bitmap cut(iload_bitmap(write(full.substr(0, 128 + 200)).c_str()));
+    ASSERT_TRUE(whole && cut);
+    for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(getpixel(cut.get(), x, 0), getpixel(whole.get(), x, 0)) << x;
+        EXPECT_EQ(getpixel(cut.get(), x, 29), makecol(0, 0, 0)) << x;
+    }
+}
+
+TEST_F(PcxTest, ShortIndexedFileReadsNoPaletteBytesBeforeItsStart) {
+    // Attached inside a host whose earlier bytes are all 0xFF: the palette
+    // entries that would lie before the file's start are black, not white.
+    use_depth(32, 0x123456);
+    const std::string pcx = pcx_header(2, 1, 1) + std::string("\x00\x01", 2);
+    static std::string host;  // the attachment table keeps the pointer
+    host = write(std::string(1000, '\xFF') + pcx, "host.dat");
+    ASSERT_EQ(ifile_attach("inside/tiny.pcx", host.c_str(), static_cast<int>(pcx.size()), 1000), 1);
+    Bitmap tiny(iload_bitmap("inside/tiny.pcx"));
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(getpixel(tiny.get(), 0, 0), 0x123456);
+    EXPECT_EQ(getpixel(tiny.get(), 1, 0), makecol(0, 0, 0));
+}
+
+TEST_F(PcxTest, BadFilesPanic) {
+    use_depth(32, 0);
+    const std::string two = write(pcx_header(4, 4, 2) + std::string(2, '\0'), "two.pcx");
+    expect_panic([&] { iload_bitmap(two.c_str()); }, "Funny number of bitplanes in PCX file:", "2 planes in file " + two);
+    const std::string bare = write(pcx_header(4, 4, 1), "bare.pcx");
+    expect_panic([&] { iload_bitmap(bare.c_str()); }, "M_get() - Silly amount requested: ", "0 bytes");
+    const std::string stub = write(std::string(100, '\0'), "stub.pcx");
+    expect_panic([&] { iload_bitmap(stub.c_str()); }, "M_get() - Silly amount requested: ", "-28 bytes");
+}
+
+TEST_F(PcxTest, SizesBeyondAnIntPanicInsteadOfWrapping) {
+    // 65536 x 65536 at 32 bits: no bitmap of that size can be made.
+    use_depth(32, 0);
+    const std::string huge = write(pcx_header(65536, 65536, 1) + std::string(1, '\0'), "huge.pcx");
+    expect_panic([&] { iload_bitmap(huge.c_str()); }, "Create bitmap failed for image", huge);
+    // 65536 x 16384 at 8 bits fits a bitmap, but three planes of it do not
+    // fit M_get: the panic gives the true figure.
+    use_depth(8, 0);
+    const std::string wide = write(pcx_header(65536, 16384, 3) + std::string(1, '\0'), "wide.pcx");
+    expect_panic([&] { iload_bitmap(wide.c_str()); }, "M_get() - Out of memory requesting: ", "6442450944 bytes");
+}
+
+}  // namespace
