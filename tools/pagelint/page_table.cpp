@@ -1,11 +1,12 @@
-// The page table: collected names folded to lower case and sorted, so that a
-// lookup is one binary search.
+// The page table: collected names folded to lower case and sorted, with two
+// small arrays of their leading bytes so that a lookup touches little memory.
 #include "page_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <span>
 
 namespace pagelint {
 
@@ -21,8 +22,8 @@ void fold_all(std::string &text) {
 }
 
 // The first eight bytes of a folded name as one number, padded with zeros.
-// Ordered like the names themselves, these let a lookup first narrow its
-// search within a small array before it compares whole names.
+// Ordered like the names themselves, these let a lookup narrow its search in
+// small arrays before it compares whole names.
 std::uint64_t head(std::string_view name) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < 8; ++i)
@@ -30,7 +31,39 @@ std::uint64_t head(std::string_view name) {
     return value;
 }
 
-std::vector<std::uint64_t> heads;  // head of each pageindex entry
+// Position of the first element of a sorted range that is not below value.
+template <class Range, class Value>
+std::size_t lower_index(const Range &range, const Value &value) {
+    return static_cast<std::size_t>(std::ranges::lower_bound(range, value) - std::ranges::begin(range));
+}
+
+constexpr std::size_t stride = 16;
+std::vector<std::uint64_t> heads;    // head of each pageindex entry
+std::vector<std::uint64_t> strides;  // head of every stride-th entry, small enough to
+                                     // stay in the cache
+
+// Index of the first entry whose head is not below h.
+std::size_t first_head_not_below(std::uint64_t h) {
+    const std::size_t k = lower_index(strides, h);
+    if (k == 0) return 0;
+    // Entry (k - 1) * stride is below h; entry k * stride, if any, is not.
+    const std::size_t from = (k - 1) * stride + 1;
+    const std::size_t to = std::min(k * stride, heads.size());
+    return from + lower_index(std::span(heads).subspan(from, to - from), h);
+}
+
+// Index of the first entry not below key, given that every entry before
+// `from` is below it: gallops forward, as the answer is nearly always close.
+std::size_t first_name_not_below(std::size_t from, const std::string &key) {
+    std::size_t low = from;   // entries before low are below key
+    std::size_t high = from;  // next entry to test
+    for (std::size_t step = 1; high < pageindex.size() && pageindex[high] < key; step *= 2) {
+        low = high + 1;
+        high = low + step;
+    }
+    high = std::min(high, pageindex.size());
+    return low + lower_index(std::span(pageindex).subspan(low, high - low), key);
+}
 
 }  // namespace
 
@@ -43,17 +76,16 @@ int stricmp(std::string_view a, std::string_view b) {
 }
 
 // The names a target leads, if any, follow one another in the sorted table
-// from the first name not below the folded target. That name lies among the
-// names with the target's head or is the first one after them.
+// from the first name not below the folded target. A name whose head is below
+// the target's is below the target, so the search for that name starts at the
+// first name whose head is not below.
 int find_page(std::string_view target) {
     if (stricmp(target, "exit") == 0) return 1;
     static std::string key;  // kept between lookups to spare an allocation each
     key.assign(target);
     fold_all(key);
-    const auto [low, high] = std::equal_range(heads.begin(), heads.end(), head(key));
-    const auto first = std::lower_bound(pageindex.begin() + (low - heads.begin()),
-                                        pageindex.begin() + (high - heads.begin()), key);
-    return first != pageindex.end() && first->starts_with(key) ? 1 : 0;
+    const std::size_t first = first_name_not_below(first_head_not_below(head(key)), key);
+    return first < pageindex.size() && pageindex[first].starts_with(key) ? 1 : 0;
 }
 
 PageTable::PageTable() {
@@ -62,6 +94,7 @@ PageTable::PageTable() {
             throw std::bad_alloc();
         pageindex.reserve(static_cast<std::size_t>(pages));
         heads.reserve(static_cast<std::size_t>(pages));
+        strides.reserve(static_cast<std::size_t>(pages) / stride + 1);
     } catch (const std::bad_alloc &) {
         std::fputs("Could not allocate page index, quitting\n", stdout);
         std::exit(1);
@@ -71,6 +104,7 @@ PageTable::PageTable() {
 PageTable::~PageTable() {
     std::vector<std::string>().swap(pageindex);
     std::vector<std::uint64_t>().swap(heads);
+    std::vector<std::uint64_t>().swap(strides);
 }
 
 void PageTable::add(std::string_view name) {
@@ -83,6 +117,7 @@ void PageTable::add(std::string_view name) {
 void PageTable::sort() {
     std::sort(pageindex.begin(), pageindex.end());
     for (const auto &name : pageindex) heads.push_back(head(name));
+    for (std::size_t i = 0; i < heads.size(); i += stride) strides.push_back(heads[i]);
 }
 
 }  // namespace pagelint
