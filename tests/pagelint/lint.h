@@ -1,6 +1,7 @@
 // Runs the built pagelint on scripts written to a scratch folder.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
