@@ -10,6 +10,7 @@ namespace {
 
 // Palette indices as Allegro's own reader gives them at 8 bits.
 std::vector<int> indices(const std::string &path) {
+    start_allegro();
     set_color_depth(8);
     PALETTE pal;
     Bitmap bmp(load_pcx(path.c_str(), pal));
