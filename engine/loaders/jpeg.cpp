@@ -2,6 +2,7 @@
 // colour images, and four-component ones converted to RGB, have no
 // transparent pixels.
 #include "allegro_guards.h"
+#include "colour_maker.h"
 #include "loaders.h"
 #include "pixel_rows.h"
 #include "sizes.h"
@@ -19,11 +20,11 @@ namespace {
 // value is 255 minus the ink, so a channel is its value times K, rounded.
 int inverted_cmyk(int value, int k) { return (value * k + 127) / 255; }
 
-int pixel(std::span<const uint8_t> p, int depth, const int grey[256]) {
+int pixel(std::span<const uint8_t> p, int depth, const int grey[256], ColourMaker &colour) {
     switch (depth) {
     case 8: return grey[p[0]];
-    case 24: return makecol(p[0], p[1], p[2]);
-    default: return makecol(inverted_cmyk(p[0], p[3]), inverted_cmyk(p[1], p[3]), inverted_cmyk(p[2], p[3]));
+    case 24: return colour(p[0], p[1], p[2]);
+    default: return colour(inverted_cmyk(p[0], p[3]), inverted_cmyk(p[1], p[3]), inverted_cmyk(p[2], p[3]));
     }
 }
 
@@ -50,9 +51,10 @@ BITMAP *iload_jpg(const char *name) {
     const auto width = static_cast<size_t>(image.width);
     const std::span<const uint8_t> pixels(image.pixels.get(), width * static_cast<size_t>(image.height) * step);
     std::vector<int> values(width);
+    ColourMaker colour;
     for (int y = 0; y < image.height; ++y) {
         const auto row = pixels.subspan(static_cast<size_t>(y) * width * step, width * step);
-        for (size_t x = 0; x < width; ++x) values[x] = pixel(row.subspan(x * step, step), image.depth, grey);
+        for (size_t x = 0; x < width; ++x) values[x] = pixel(row.subspan(x * step, step), image.depth, grey, colour);
         put_row(bmp.get(), y, values);
     }
     return bmp.release();

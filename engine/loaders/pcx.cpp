@@ -1,6 +1,7 @@
 // iload_pcx: a PCX image with one plane (palette indices, 0 transparent) or
 // three planes (red, green and blue lines) at the current colour depth.
 #include "allegro_guards.h"
+#include "colour_maker.h"
 #include "loaders.h"
 #include "pixel_rows.h"
 #include "sizes.h"
@@ -53,9 +54,10 @@ void draw_indexed(BITMAP *bmp, std::span<const uint8_t> pixels, const std::array
 void draw_rgb(BITMAP *bmp, std::span<const uint8_t> pixels) {
     const auto width = static_cast<size_t>(bmp->w);
     std::vector<int> values(width);
+    ColourMaker colour;
     for (int y = 0; y < bmp->h; ++y) {
         const auto row = pixels.subspan(static_cast<size_t>(y) * 3 * width, 3 * width);
-        for (size_t x = 0; x < width; ++x) values[x] = makecol(row[x], row[width + x], row[2 * width + x]);
+        for (size_t x = 0; x < width; ++x) values[x] = colour(row[x], row[width + x], row[2 * width + x]);
         put_row(bmp, y, values);
     }
 }

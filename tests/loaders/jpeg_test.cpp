@@ -67,8 +67,8 @@ TEST_P(JpegFiles, AgreeWithDjpeg) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegFiles,
-                         ::testing::Values(JpegCase{"colour", 32}, JpegCase{"colour", 16}, JpegCase{"progressive", 24},
-                                           JpegCase{"cmyk", 32}, JpegCase{"cmyk", 15}, JpegCase{"grey", 32},
+                         ::testing::Values(JpegCase{"colour", 32}, JpegCase{"colour", 16}, JpegCase{"colour", 8}, JpegCase{"progressive", 24},
+                                           JpegCase{"cmyk", 32}, JpegCase{"cmyk", 15}, JpegCase{"cmyk", 8}, JpegCase{"grey", 32},
                                            JpegCase{"grey", 8}),
                          [](const auto &info) {
                              return std::string(info.param.name) + std::to_string(info.param.depth);

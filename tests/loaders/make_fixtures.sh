@@ -14,6 +14,7 @@ convert -size 40x30 -seed 7 plasma:red-blue \
 convert picture.ppm -colors 60 -type palette indexed.pcx
 convert indexed.pcx -depth 8 rgb:indexed.rgb
 convert picture.ppm -type truecolor truecolor.pcx
+convert truecolor.pcx -depth 8 rgb:truecolor.rgb
 
 # JPEG: baseline colour, greyscale, progressive, and CMYK.
 cjpeg -quality 90 picture.ppm > colour.jpg

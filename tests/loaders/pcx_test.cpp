@@ -97,6 +97,19 @@ TEST_P(TruecolorPcx, AgreesWithAllegrosReaderAndKeepsBlack) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, TruecolorPcx, ::testing::Values(15, 16, 24, 32));
 
+TEST_F(PcxTest, TruecolorAtEightBitsIsTheNearestHostColour) {
+    const std::string rgb = testkit::read_file(fixture("truecolor.rgb"));
+    ASSERT_EQ(rgb.size(), 40u * 30u * 3u);
+    use_depth(8, 7);
+    Bitmap bmp(iload_bitmap(fixture("truecolor.pcx").c_str()));
+    ASSERT_TRUE(bmp);
+    for (size_t k = 0; k < 40 * 30; ++k) {
+        const auto c = [&](size_t i) { return static_cast<uint8_t>(rgb[3 * k + i]); };
+        ASSERT_EQ(getpixel(bmp.get(), static_cast<int>(k % 40), static_cast<int>(k / 40)), makecol(c(0), c(1), c(2)))
+            << "pixel " << k;
+    }
+}
+
 TEST_F(PcxTest, AtEightBitsAColourMatchingHostIndexZeroStaysZero) {
     std::string bytes = testkit::read_file(fixture("indexed.pcx"));
     const std::vector<int> index = indices(fixture("indexed.pcx"));
