@@ -157,6 +157,21 @@ TEST(Failures, OverlongBaseNamesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_TRUE(read_set(dir.file(longest)) == expected(old, 3, 2, 0, 0));
 }
 
+TEST(Failures, AnOutputThatCantBeCreatedPanicsNamingIt) {
+    for (const std::string out : {"missing/new", "folder"}) {
+        SCOPED_TRACE(out);
+        testkit::TempDir dir;
+        write_set(dir.file("old"), files_of(MapSet(3, 2)));
+        std::filesystem::create_directory(dir.file("folder.map"));
+        const auto o = resize(dir, "old", answers(3, 2, 0, 0, out));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, banner + loaded(3, 2) + size_prompts + confirm(3, 2) + x_prompt + y_prompt + name_prompt +
+                             "Processing Map\nSaving...\n" +
+                             panic_frame("iopen_write: cannot create file:", out + ".map"));
+        EXPECT_EQ(listing(dir).size(), 5u);
+    }
+}
+
 TEST(Failures, AWriteThatFailsIsReportedAndLeavesNoFile) {
     testkit::TempDir dir;
     write_set(dir.file("old"), files_of(MapSet(20, 10)));

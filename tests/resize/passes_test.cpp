@@ -11,6 +11,8 @@ struct Geometry {
     int32_t w0, h0, w, h, x, y;
 };
 
+void PrintTo(const Geometry &g, std::ostream *os) { *os << g.what; }
+
 class Passes : public testing::TestWithParam<Geometry> {};
 
 TEST_P(Passes, FilesAndConsoleAreExactlyAsDefined) {

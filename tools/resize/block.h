@@ -12,7 +12,7 @@ public:
     Block() = default;
     // count must be at least 1; the allocator's panic ends the run when the
     // memory can't be had.
-    explicit Block(int count) : cells_(static_cast<Cell *>(M_get(count, sizeof(Cell)))), count_(count) {}
+    explicit Block(int count) : cells_(static_cast<Cell *>(M_get(count, static_cast<int>(sizeof(Cell))))), count_(count) {}
     Block(Block &&other) noexcept
         : cells_(std::exchange(other.cells_, nullptr)), count_(std::exchange(other.count_, 0)) {}
     Block &operator=(Block &&other) noexcept {

@@ -26,6 +26,14 @@ std::string resolve_link(const std::string &name) {
     return ec ? name : target.string();
 }
 
+// A file that could not be opened for writing in place is not replaced
+// either: one that isn't a plain file, or one that is write-protected.
+bool may_replace(const std::string &target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) return true;
+    return S_ISREG(st.st_mode) && access(target.c_str(), W_OK) == 0;
+}
+
 // The permissions the file keeps, or those a new file gets.
 mode_t mode_for(const std::string &target) {
     struct stat st;
@@ -42,7 +50,7 @@ SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(resol
     temp_ = (folder / ".resize-XXXXXX").string();
     std::vector<char> pattern(temp_.begin(), temp_.end());
     pattern.push_back('\0');
-    fd_ = mkstemp(pattern.data());
+    if (may_replace(target_)) fd_ = mkstemp(pattern.data());
     if (fd_ < 0) osko_panic("iopen_write: cannot create file:", name_.c_str());
     temp_ = pattern.data();
     if (fchmod(fd_, mode_for(target_)) != 0) fail(errno);
