@@ -46,13 +46,13 @@ mode_t mode_for(const std::string &target) {
 }  // namespace
 
 SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(resolve_link(name_)) {
-    const std::filesystem::path folder = std::filesystem::path(target_).parent_path();
-    temp_ = (folder / ".resize-XXXXXX").string();
-    std::vector<char> pattern(temp_.begin(), temp_.end());
-    pattern.push_back('\0');
-    if (may_replace(target_)) fd_ = mkstemp(pattern.data());
+    // In the same folder, so that the move is a rename within one file system.
+    const std::string pattern = (std::filesystem::path(target_).parent_path() / ".resize-XXXXXX").string();
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    if (may_replace(target_)) fd_ = mkstemp(temp.data());
     if (fd_ < 0) osko_panic("iopen_write: cannot create file:", name_.c_str());
-    temp_ = pattern.data();
+    temp_ = temp.data();
     if (fchmod(fd_, mode_for(target_)) != 0) fail(errno);
 }
 
