@@ -50,7 +50,7 @@ void remap_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal) {
     int lut[PAL_SIZE];
     lut[0] = zal_transparent;
     for (size_t v = 1; v < PAL_SIZE; ++v) {
-        // The components go to makecol unscaled, as the game's palettes expect.
+        // The 0 to 63 components go to makecol as they are, unscaled.
         const int c = makecol(pal[v].r, pal[v].g, pal[v].b);
         lut[v] = c != 0 ? c : 1;
     }

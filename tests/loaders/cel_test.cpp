@@ -43,6 +43,8 @@ struct DepthCase {
     int transparent;
 };
 
+void PrintTo(const DepthCase &c, std::ostream *os) { *os << "depth " << c.depth << ", transparent " << c.transparent; }
+
 class CelDepthTest : public CelTest, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(CelDepthTest, PixelsFollowPaletteAndTransparencyRules) {

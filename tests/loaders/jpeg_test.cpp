@@ -53,6 +53,8 @@ struct JpegCase {
     int depth;
 };
 
+void PrintTo(const JpegCase &c, std::ostream *os) { *os << c.name << " at depth " << c.depth; }
+
 class JpegFiles : public ::testing::TestWithParam<JpegCase> {};
 
 TEST_P(JpegFiles, AgreeWithDjpeg) {

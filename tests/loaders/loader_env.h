@@ -25,14 +25,15 @@ inline void start_allegro() {
     (void)started;
 }
 
-// A grey ramp with index 0 magenta, the one colour Allegro's best fit may
-// map to index 0, for the 8-bit cases.
+// A colour cube of 6 levels per component and a grey ramp, with index 0
+// magenta, the one colour Allegro's best fit may map to index 0.
 inline const RGB *host_palette() {
     static const std::array<RGB, PAL_SIZE> pal = [] {
         std::array<RGB, PAL_SIZE> p;
-        for (int i = 0; i < PAL_SIZE; ++i) {
-            const auto grey = static_cast<unsigned char>(i / 4);
-            p[static_cast<size_t>(i)] = RGB{grey, grey, grey, 0};
+        for (size_t i = 0; i < PAL_SIZE; ++i) {
+            const auto level = [](size_t n) { return static_cast<unsigned char>(n * 63 / 5); };
+            const auto grey = static_cast<unsigned char>((i - 216) * 63 / 39);
+            p[i] = i < 216 ? RGB{level(i / 36), level(i / 6 % 6), level(i % 6), 0} : RGB{grey, grey, grey, 0};
         }
         p[0] = RGB{63, 0, 63, 0};
         return p;

@@ -57,6 +57,8 @@ struct DepthCase {
     int transparent;
 };
 
+void PrintTo(const DepthCase &c, std::ostream *os) { *os << "depth " << c.depth << ", transparent " << c.transparent; }
+
 class IndexedPcx : public PcxTest, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(IndexedPcx, ColoursThroughTheFilePaletteAndIndexZeroTransparent) {
