@@ -1,10 +1,14 @@
 // The bundled sample map: "make FOLDER" writes village.map, .mz1, .mz2 and
-// .mz3 into FOLDER; "dump BASE" shows a map's size, a corner of each layer
-// and where its objects stand, to compare a map before and after a resize.
+// .mz3 into FOLDER ("make FOLDER WIDTH HEIGHT OBJECTS" a larger one of the
+// same kind, for timing runs); "dump BASE" shows a map's size, a corner of
+// each layer and where its objects stand, to compare a map before and after
+// a resize.
 #include <zal_maps.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -20,8 +24,26 @@ struct StreamCloser {
 };
 using Stream = std::unique_ptr<IFILE, StreamCloser>;
 
-constexpr int32_t width = 24;
-constexpr int32_t height = 16;
+// The sample's own size and objects; a larger map spreads its objects over
+// the whole grid.
+struct Placed {
+    int32_t id, x, y;
+};
+constexpr Placed village_objects[] = {{1001, 2, 3}, {1002, 10, 6}, {1003, 20, 12}, {1004, 5, 1}, {1005, 23, 15}};
+
+struct Plan {
+    int32_t width = 24;
+    int32_t height = 16;
+    std::vector<Placed> objects{std::begin(village_objects), std::end(village_objects)};
+};
+
+Plan larger(int32_t width, int32_t height, int32_t count) {
+    Plan plan{width, height, {}};
+    for (int32_t i = 0; i < count; ++i)
+        plan.objects.push_back({1001 + i, static_cast<int32_t>(int64_t{i} * 7919 % width),
+                                static_cast<int32_t>(int64_t{i} * 104729 % height)});
+    return plan;
+}
 
 // Tile numbers tell where a cell began: row x 100 + column.
 uint16_t tile(int x, int y) { return static_cast<uint16_t>(y * 100 + x); }
@@ -35,40 +57,36 @@ uint8_t roof(int x, int y) {
 // Light fading from the left edge.
 uint8_t light(int x, int) { return static_cast<uint8_t>(255 - 10 * x); }
 
-struct Placed {
-    int32_t id, x, y;
-};
-constexpr Placed objects[] = {{1001, 2, 3}, {1002, 10, 6}, {1003, 20, 12}, {1004, 5, 1}, {1005, 23, 15}};
-
-template <typename Cell, typename Fn> void write_cells(IFILE *out, Fn cell) {
+template <typename Cell, typename Fn> void write_cells(IFILE *out, const Plan &plan, Fn cell) {
     std::vector<Cell> cells;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) cells.push_back(cell(x, y));
+    for (int y = 0; y < plan.height; ++y)
+        for (int x = 0; x < plan.width; ++x) cells.push_back(cell(x, y));
     iwrite(cells.data(), static_cast<int>(cells.size() * sizeof(Cell)), out);
 }
 
-void write_map(const std::string &base) {
+void write_map(const std::string &base, const Plan &plan) {
     Stream out(iopen_write((base + ".map").c_str()));
     iwrite(zal_map_signature, ZAL_SIGNATURE_SIZE, out.get());
     WORLD header{};
     header.version = ZAL_MAP_VERSION;
-    header.width = width;
-    header.height = height;
+    header.width = plan.width;
+    header.height = plan.height;
     header.kept[0] = 7;
     std::strcpy(reinterpret_cast<char *>(header.trailing), "village");
     write_WORLD(&header, out.get());
-    write_cells<uint16_t>(out.get(), tile);
+    write_cells<uint16_t>(out.get(), plan, tile);
 }
 
-void write_layer(const std::string &name, const unsigned char *signature, uint8_t (*cell)(int, int)) {
+void write_layer(const std::string &name, const Plan &plan, const unsigned char *signature,
+                 uint8_t (*cell)(int, int)) {
     Stream out(iopen_write(name.c_str()));
     iwrite(signature, ZAL_SIGNATURE_SIZE, out.get());
-    write_cells<uint8_t>(out.get(), cell);
+    write_cells<uint8_t>(out.get(), plan, cell);
 }
 
 // A leading area, the container head, a map description lump, the
 // "OBJECTS " lump and the directory last.
-void write_objects(const std::string &base) {
+void write_objects(const std::string &base, const Plan &plan) {
     Stream out(iopen_write((base + ".mz1").c_str()));
     IFILE *f = out.get();
     char leading[ZAL_WAD_START] = "Zal objects\x1a";
@@ -80,9 +98,9 @@ void write_objects(const std::string &base) {
     const int32_t info_at = itell(f) - ZAL_WAD_START;
     iwrite(info, sizeof info, f);
     const int32_t objects_at = itell(f) - ZAL_WAD_START;
-    iputl_native(std::size(objects), f);
+    iputl_native(static_cast<int32_t>(plan.objects.size()), f);
     iputl_native(0, f);
-    for (const Placed &p : objects) {
+    for (const Placed &p : plan.objects) {
         OBJECT object{};
         object.x = p.x;
         object.y = p.y;
@@ -106,12 +124,12 @@ void write_objects(const std::string &base) {
     iputl_native(directory_at, f);
 }
 
-void make(const std::string &folder) {
+void make(const std::string &folder, const Plan &plan) {
     const std::string base = folder + "/village";
-    write_map(base);
-    write_objects(base);
-    write_layer(base + ".mz2", zal_rooftop_signature, roof);
-    write_layer(base + ".mz3", zal_lightmap_signature, light);
+    write_map(base, plan);
+    write_objects(base, plan);
+    write_layer(base + ".mz2", plan, zal_rooftop_signature, roof);
+    write_layer(base + ".mz3", plan, zal_lightmap_signature, light);
 }
 
 // A corner of a layer: up to 6 columns of up to 3 rows.
@@ -155,13 +173,35 @@ void dump(const std::string &base) {
 
 }  // namespace
 
+// A whole number from 1 to limit, or 0.
+int32_t count_of(const char *text, long limit) {
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value > 0 && value <= limit ? static_cast<int32_t>(value) : 0;
+}
+
+// Larger maps stay well inside what the file formats' 32-bit lengths hold.
+constexpr long max_side = 16384;
+constexpr long max_objects = 1000000;
+
 int main(int argc, char **argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode == "make") make(argv[2]);
-    else if (mode == "dump") dump(argv[2]);
-    else {
-        std::fputs("make_sample_map make FOLDER | dump BASE\n", stdout);
-        return 1;
+    const std::string mode = argc >= 3 ? argv[1] : "";
+    if (mode == "make" && argc == 3) {
+        make(argv[2], Plan{});
+        return 0;
     }
-    return 0;
+    if (mode == "make" && argc == 6) {
+        const int32_t width = count_of(argv[3], max_side), height = count_of(argv[4], max_side),
+                      objects = count_of(argv[5], max_objects);
+        if (width > 0 && height > 0 && objects > 0) {
+            make(argv[2], larger(width, height, objects));
+            return 0;
+        }
+    }
+    if (mode == "dump" && argc == 3) {
+        dump(argv[2]);
+        return 0;
+    }
+    std::fputs("make_sample_map make FOLDER [WIDTH HEIGHT OBJECTS] | dump BASE\n", stdout);
+    return 1;
 }
