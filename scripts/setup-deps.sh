@@ -3,7 +3,8 @@
 # As root it runs apt-get itself; otherwise it prints the command to run.
 set -e
 packages="cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
-  liballegro4-dev libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick sox"
+  liballegro4-dev libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick sox
+  clang libclang-rt-14-dev"
 
 missing=""
 for p in $packages; do

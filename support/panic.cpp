@@ -7,9 +7,24 @@
 #include <string>
 #include <unistd.h>
 
+#ifdef DUVAZAV_FUZZ_RECOVERABLE
+#include "fuzz_refusal.h"
+#endif
+
 namespace {
 
 int panic_active = 0;
+
+// Every panic ends the run here. A fuzz build hands control back to the
+// fuzz target instead, ready for the next panic.
+[[noreturn]] void end_run() {
+#ifdef DUVAZAV_FUZZ_RECOVERABLE
+    panic_active = 0;
+    throw duvazav::Refusal{};
+#else
+    std::exit(1);
+#endif
+}
 
 constexpr int frame_width = 79;
 
@@ -38,10 +53,10 @@ extern "C" {
 unsigned char ilog_nopanic = 0;
 
 void osko_panic(const char *message, const char *detail) {
-    if (ilog_nopanic) std::exit(1);
+    if (ilog_nopanic) end_run();
     if (panic_active) {
         std::fputs("Panic Panic\n", stdout);
-        std::exit(1);
+        end_run();
     }
     panic_active = 1;
     osko_userexitfunction();
@@ -54,13 +69,13 @@ void osko_panic(const char *message, const char *detail) {
         std::fflush(stdout);  // the report must not die with the trap
         osko_superpanic();
     }
-    std::exit(1);
+    end_run();
 }
 
 void osko_safepanic(const char *message, const char *detail) {
-    if (ilog_nopanic) std::exit(1);
+    if (ilog_nopanic) end_run();
     frame("* SAFEPANIC: ", message, detail);
-    std::exit(1);
+    end_run();
 }
 
 void osko_superpanic(void) {

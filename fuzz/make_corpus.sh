@@ -1,0 +1,83 @@
+#!/bin/sh
+# Makes the seed corpora of the fuzz targets in fuzz/corpus/<target>/ from
+# real files: images by ImageMagick and cjpeg, sounds by sox, the bundled
+# sample map (from samples/map/make_sample_map) and the bundled sample script.
+# Each seed starts with the target's leading fields (see fuzz/targets/*.cpp).
+set -e
+cd "$(dirname "$0")/.."
+out=fuzz/corpus
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rm -rf "$out"
+for t in objects grid pcx cel jpeg wav pagelint text; do mkdir -p "$out/$t"; done
+
+# Little-endian 16 and 32-bit words, and a single byte, as raw bytes.
+le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $((($1 >> 16) & 65535)); }
+byte() { printf "\\$(printf %03o "$1")"; }
+
+# objects: X and Y offsets, the lump name, the sample map's .mz1.
+map=samples/map/village
+for case in "0 0 zero" "10 5 cut" "-3 -2 grow"; do
+  set -- $case
+  { le32 "$1"; le32 "$2"; printf 'OBJECTS '; cat $map.mz1; } > "$out/objects/$3"
+done
+
+# grid: new size, offsets, the lengths of .map and .mz2, then the three files.
+for case in "24 16 0 0 same" "12 8 6 4 cut" "30 20 -3 -2 grow"; do
+  set -- $case
+  { le32 "$1"; le32 "$2"; le32 "$3"; le32 "$4"
+    le32 "$(wc -c < $map.map)"; le32 "$(wc -c < $map.mz2)"
+    cat $map.map $map.mz2 $map.mz3; } > "$out/grid/$5"
+done
+
+# A 16x12 picture with flat black and white corners and a smooth middle.
+convert -size 16x12 -seed 3 plasma:red-blue -fill black -draw "rectangle 0,0 5,5" \
+  -fill white -draw "rectangle 12,8 15,11" "$work/picture.ppm"
+
+# pcx: mode byte (depth 8, 15, 16, 24, 32), bytes to decode, the file.
+convert "$work/picture.ppm" -colors 40 -type palette "$work/indexed.pcx"
+convert "$work/picture.ppm" -type truecolor "$work/truecolor.pcx"
+{ byte 0; le16 192; cat "$work/indexed.pcx"; } > "$out/pcx/indexed8"
+{ byte 132; le16 192; cat "$work/indexed.pcx"; } > "$out/pcx/indexed32"
+{ byte 3; le16 576; cat "$work/truecolor.pcx"; } > "$out/pcx/truecolor24"
+{ byte 66; le16 576; cat "$work/truecolor.pcx"; } > "$out/pcx/truecolor16"
+
+# cel: mode byte, then magic, size, a grey palette of 0 to 63 and the pixels
+# of the picture's grey levels.
+convert "$work/picture.ppm" -colorspace gray -depth 8 "gray:$work/grey.raw"
+{ printf '\031\221'; le16 16; le16 12; head -c 26 /dev/zero
+  i=0; while [ $i -lt 256 ]; do v=$((i / 4)); byte $v; byte $v; byte $v; i=$((i + 1)); done
+  cat "$work/grey.raw"; } > "$work/picture.cel"
+{ byte 0; cat "$work/picture.cel"; } > "$out/cel/depth8"
+{ byte 132; cat "$work/picture.cel"; } > "$out/cel/depth32"
+{ byte 66; cat "$work/picture.cel"; } > "$out/cel/depth16"
+
+# jpeg: mode byte, then baseline colour, greyscale, progressive and CMYK.
+cjpeg -quality 75 "$work/picture.ppm" > "$work/colour.jpg"
+cjpeg -quality 75 -grayscale "$work/picture.ppm" > "$work/grey.jpg"
+cjpeg -quality 75 -progressive "$work/picture.ppm" > "$work/progressive.jpg"
+convert "$work/picture.ppm" -colorspace CMYK -quality 75 "$work/cmyk.jpg"
+{ byte 4; cat "$work/colour.jpg"; } > "$out/jpeg/colour32"
+{ byte 128; cat "$work/grey.jpg"; } > "$out/jpeg/grey8"
+{ byte 3; cat "$work/progressive.jpg"; } > "$out/jpeg/progressive24"
+{ byte 1; cat "$work/cmyk.jpg"; } > "$out/jpeg/cmyk15"
+
+# wav: 8 and 16 bits, mono and stereo, and 24 bits, which the loader refuses.
+sox -R -n -r 8000 -b 8 -c 1 "$out/wav/mono8.wav" synth 0.01 sine 440
+sox -R -n -r 11025 -b 8 -c 2 "$out/wav/stereo8.wav" synth 0.01 sine 440 sine 660
+sox -R -n -r 22050 -b 16 -c 1 "$out/wav/mono16.wav" synth 0.005 sine 300
+sox -R -n -r 8000 -b 16 -c 2 "$out/wav/stereo16.wav" synth 0.01 sine 300 sine 500
+sox -R -n -r 8000 -b 24 -c 1 "$out/wav/deep24.wav" synth 0.005 sine 440
+
+# pagelint: the bundled conversation script.
+cp samples/scripts/innkeeper.txt "$out/pagelint/innkeeper"
+
+# text: word number, character, radix choice, then lines of the sample
+# script and a few texts with numbers, paths and white space.
+n=0
+for line in "  [page=\"start\"] Hello, traveller!" "-2147483649 apples" "C:\\maps\\village.map" \
+  "	tab first  two   spaces	" "+-12+3"; do
+  n=$((n + 1))
+  { byte $n; byte 32; byte $n; printf '%s\n' "$line"; } > "$out/text/line$n"
+done
