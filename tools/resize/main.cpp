@@ -8,6 +8,7 @@
 #include "map_file.h"
 #include "names.h"
 #include "objects_pass.h"
+#include "safe_output.h"
 
 #include <zal_maps.h>
 
@@ -70,13 +71,17 @@ int main(int argc, char **argv) {
     const std::string out = ask_output_base(console);
 
     Preloaded inputs;
-    if (outputs_replace_inputs(in, out)) inputs = preload(in, old.size, out);
+    if (outputs_replace_inputs(in, out)) {
+        inputs = preload(in, old.size, out);
+        SafeOutput::hold_moves();
+    }
     tile_pass(old.tiles.cells(), old.size, map, at, out + ".map");
     layer_pass(rooftops, in + rooftops.extension, std::move(inputs.rooftops), old.size, map.rooftops.cells(),
                map.size, at, out + rooftops.extension);
     objects_pass(in + ".mz1", std::move(inputs.objects), at, out + ".mz1");
     layer_pass(lightmaps, in + lightmaps.extension, std::move(inputs.lightmaps), old.size, map.lightmaps.cells(),
                map.size, at, out + lightmaps.extension);
+    SafeOutput::move_held();
     std::fputs("All done!\n", stdout);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,24 @@ mode_t mode_for(const std::string &target) {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Outputs that are complete but wait for move_held(); whatever is still
+// waiting when the run ends is removed.
+struct HeldOutput {
+    std::string name, target, temp;
+};
+struct HeldOutputs {
+    bool holding = false;
+    std::vector<HeldOutput> outputs;
+    ~HeldOutputs() {
+        for (const HeldOutput &o : outputs)
+            if (!o.temp.empty()) unlink(o.temp.c_str());
+    }
+} held;
+
+[[noreturn]] void unable_to_write(const std::string &name, int error) {
+    stop("Could not write the file '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
 }  // namespace
@@ -74,8 +93,23 @@ void SafeOutput::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) fail(errno);
+    if (held.holding) {
+        held.outputs.push_back({name_, target_, std::exchange(temp_, {})});
+        return;
+    }
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
     temp_.clear();
+}
+
+void SafeOutput::hold_moves() { held.holding = true; }
+
+void SafeOutput::move_held() {
+    for (HeldOutput &o : held.outputs) {
+        if (std::rename(o.temp.c_str(), o.target.c_str()) != 0) unable_to_write(o.name, errno);
+        o.temp.clear();
+    }
+    held.outputs.clear();
+    held.holding = false;
 }
 
 void SafeOutput::fail(int error) {
@@ -83,5 +117,5 @@ void SafeOutput::fail(int error) {
     fd_ = -1;
     unlink(temp_.c_str());
     temp_.clear();
-    stop("Could not write the file '%s': %s\n", name_.c_str(), std::strerror(error));
+    unable_to_write(name_, error);
 }

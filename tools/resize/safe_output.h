@@ -2,6 +2,8 @@
 // to its name only when it is complete, so that a failure or a kill never
 // leaves a half-written file under that name. Every write, the close and the
 // move are checked; a failure ends the run with a message naming the file.
+// When the outputs replace the old files, all of them are moved only once the
+// last one is complete.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +20,16 @@ public:
     ~SafeOutput();
 
     void write(std::span<const std::byte> bytes);
-    // Closes the file and moves it to its name.
+    // Closes the file and moves it to its name, or holds it back for
+    // move_held() when moves are held.
     void commit();
+
+    // From now on, complete outputs wait under their temporary names, so that
+    // a run that fails in a later pass leaves every file it would replace as
+    // it was. A run that ends before move_held() removes them.
+    static void hold_moves();
+    // Moves every held output to its name, in the order they were committed.
+    static void move_held();
 
 private:
     [[noreturn]] void fail(int error);

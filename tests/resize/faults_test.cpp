@@ -1,0 +1,314 @@
+// Fault injection for resize: old files missing, outputs that can't be
+// created, writes that fail part-way (a file-size limit, a full disk) and
+// kills during a large in-place run. After each, no output is half-written,
+// and old files that the outputs replace are as they were.
+#include "resize_run.h"
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace resize_run;
+
+// The four files in the order of the passes that write them.
+constexpr const char *passes[] = {".map", ".mz2", ".mz1", ".mz3"};
+
+const std::string &part(const Files &f, int pass) {
+    const std::string *parts[] = {&f.map, &f.mz2, &f.mz1, &f.mz3};
+    return *parts[pass];
+}
+
+std::string unable_to_write(const std::string &name, const char *reason) {
+    return "Could not write the file '" + name + "': " + reason + "\n";
+}
+
+// A 64x64 map with an objects file larger than its tile grid file, so that a
+// file-size limit can stop the objects pass, and files of two pages or more,
+// so that a full disk can stop each pass part-way.
+struct Scene {
+    MapSet map = [] {
+        MapSet m(64, 64);
+        std::vector<std::string> records;
+        for (uint32_t i = 0; i < 40; ++i) records.push_back(object_record(static_cast<int32_t>(i), 3, i + 1));
+        m.objects.lumps_at.clear();
+        m.objects.file = wad({{"MAPINFO", "a map"}, {"OBJECTS ", objects_lump(40, records)}}, &m.objects.lumps_at);
+        return m;
+    }();
+    Files old = files_of(map);
+    Files want = expected(map, 64, 64, 3, -2);
+    std::string output;  // base name the run writes to
+
+    std::string answers() const { return resize_run::answers(64, 64, 3, -2, output); }
+};
+
+// A run that failed in pass `failed` with `message`. Every old file and
+// everything else the folder held is as it was. When the outputs replace old
+// files, nothing new is left; otherwise the outputs of earlier passes are
+// complete and no other output exists.
+void expect_failed(const testkit::Outcome &o, const std::string &message, const testkit::TempDir &dir,
+                   const std::vector<std::string> &before, const Scene &s, bool replaces, int failed) {
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out.find(all_done), std::string::npos);
+    EXPECT_TRUE(o.out.ends_with(message)) << o.out;
+    std::vector<std::string> names = before;
+    for (int pass = 0; pass < 4; ++pass) {
+        const std::string in = dir.file(std::string("old") + passes[pass]);
+        if (testkit::exists(in)) {
+            EXPECT_TRUE(testkit::read_file(in) == part(s.old, pass)) << in << " changed";
+        }
+        if (replaces) continue;
+        const std::string out = s.output + passes[pass];
+        const bool there = std::find(before.begin(), before.end(), out) != before.end();
+        if (pass < failed) {
+            EXPECT_TRUE(testkit::read_file(dir.file(out)) == part(s.want, pass)) << out << " isn't the complete output";
+            names.push_back(out);
+        } else if (!there) {
+            EXPECT_FALSE(testkit::exists(dir.file(out))) << out;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(listing(dir), names);
+}
+
+// A tmpfs of the given size mounted over a folder, in a mount namespace of
+// this test process's own so that nothing of it shows outside; unmounted at
+// the end. It needs root with CAP_SYS_ADMIN.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path &at, size_t bytes, unsigned long flags = 0) : at_(at) {
+        static const bool own_mounts =
+            unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        const std::string options = "size=" + std::to_string(bytes);
+        mounted_ = own_mounts && mount("resize-faults", at.c_str(), "tmpfs", flags, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path at_;
+    bool mounted_ = false;
+};
+
+#define SKIP_WITHOUT(disk) \
+    if (!(disk).mounted()) GTEST_SKIP() << "a tmpfs in a private mount namespace needs root with CAP_SYS_ADMIN"
+
+size_t pages(size_t bytes) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+// Both with a new base name and with the old one, which the outputs replace.
+class Faults : public testing::TestWithParam<bool> {
+protected:
+    bool in_place() const { return GetParam(); }
+    Scene scene() const {
+        Scene s;
+        s.output = in_place() ? "old" : "new";
+        return s;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Resize, Faults, testing::Bool(),
+                         [](const auto &info) { return info.param ? "in_place" : "new_name"; });
+
+TEST_P(Faults, EachOldFileMissing) {
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE(passes[pass]);
+        testkit::TempDir dir;
+        const Scene s = scene();
+        write_set(dir.file("old"), s.old);
+        const std::string missing = std::string("old") + passes[pass];
+        std::filesystem::remove(dir.file(missing));
+        const auto before = listing(dir);
+        const auto o = resize(dir, "old", s.answers());
+        expect_failed(o, panic_frame("iopen: Could not open file", missing), dir, before, s, in_place(), pass);
+    }
+}
+
+// Outputs that a plain file can't be created as: a folder where a file should
+// be (with the new name), or the same while another output replaces an old file
+// through a link, so that the old file must survive the failure.
+TEST_P(Faults, EachOutputUncreatable) {
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE(passes[pass]);
+        testkit::TempDir dir;
+        Scene s = scene();
+        s.output = "new";
+        write_set(dir.file("old"), s.old);
+        std::filesystem::create_directory(dir.file(s.output + passes[pass]));
+        if (in_place()) {
+            const char *linked = passes[pass == 0 ? 3 : 0];
+            std::filesystem::create_symlink(std::string("old") + linked, dir.file(s.output + linked));
+        }
+        const auto before = listing(dir);
+        const auto o = resize(dir, "old", s.answers());
+        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + passes[pass]), dir, before, s,
+                      in_place(), pass);
+    }
+}
+
+// A path through a plain file, and a read-only folder (which stops root too).
+TEST(Faults, OutputsInAFolderThatCantHoldThem) {
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("plain"), "a file, not a folder");
+    std::filesystem::create_directory(dir.file("ro"));
+    SmallDisk read_only(dir.file("ro"), 1 << 20, MS_RDONLY);
+    for (const std::string folder : {"plain", "ro"}) {
+        if (folder == "ro") SKIP_WITHOUT(read_only);
+        SCOPED_TRACE(folder);
+        Scene s;
+        s.output = folder + "/new";
+        write_set(dir.file("old"), s.old);
+        const auto before = listing(dir);
+        const auto o = resize(dir, "old", s.answers());
+        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + ".map"), dir, before, s, false, 0);
+    }
+}
+
+// A file-size limit, with SIGXFSZ ignored, makes the write that crosses it
+// fail with EFBIG part-way through. The limit is per file, and the rooftop
+// and lightmap files are always smaller than the tile grid file written
+// before them, so only the tile grid and the objects can be stopped this way.
+TEST_P(Faults, WriteStoppedByAFileSizeLimit) {
+    const Scene s = scene();
+    ASSERT_GT(s.want.mz1.size(), s.want.map.size());
+    const struct {
+        int pass;
+        rlim_t limit;
+    } cases[] = {{0, s.want.map.size() / 2}, {2, (s.want.map.size() + s.want.mz1.size()) / 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(passes[c.pass]);
+        testkit::TempDir dir;
+        write_set(dir.file("old"), s.old);
+        const auto before = listing(dir);
+        const auto o = testkit::in_child(
+            [&] {
+                const struct rlimit limit = {c.limit, c.limit};
+                if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+                signal(SIGXFSZ, SIG_IGN);
+                execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
+                _exit(127);
+            },
+            s.answers());
+        expect_failed(o, unable_to_write(s.output + passes[c.pass], "File too large"), dir, before, s, in_place(),
+                      c.pass);
+    }
+}
+
+// A disk that holds the old map and the outputs before the one that fails,
+// and one page less than that output: it fills part-way through its write.
+TEST_P(Faults, WriteStoppedByAFullDisk) {
+    const Scene s = scene();
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE(passes[pass]);
+        size_t room = 0;
+        for (int p = 0; p < 4; ++p) room += pages(part(s.old, p).size()) + (p < pass ? pages(part(s.want, p).size()) : 0);
+        room += pages(part(s.want, pass).size()) - pages(1);
+        testkit::TempDir dir;
+        SmallDisk disk(dir.path(), room);
+        SKIP_WITHOUT(disk);
+        write_set(dir.file("old"), s.old);
+        const auto before = listing(dir);
+        const auto o = resize(dir, "old", s.answers());
+        expect_failed(o, unable_to_write(s.output + passes[pass], "No space left on device"), dir, before, s,
+                      in_place(), pass);
+    }
+}
+
+// Runs resize in dir with the answers on its standard input and, given a
+// delay, kills it with SIGKILL once the delay has passed.
+testkit::Outcome run_killed(const testkit::TempDir &dir, const std::string &input,
+                            std::optional<std::chrono::microseconds> delay) {
+    std::fflush(nullptr);
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return {};
+    (void)!write(in[1], input.data(), input.size());  // a few bytes: the pipe holds them
+    close(in[1]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    if (delay) {
+        std::this_thread::sleep_for(*delay);
+        kill(pid, SIGKILL);
+    }
+    testkit::Outcome o;
+    o.out = testkit::drain(out[0]);
+    close(out[0]);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    o.status = testkit::decode_status(raw);
+    return o;
+}
+
+// Kills at seeded random moments of a large in-place run: each old file is
+// then either its old or its complete new self; what else is left can only be
+// temporary files of the run.
+TEST(Faults, KilledDuringALargeInPlaceRun) {
+    const MapSet map(2048, 2048);
+    const Files old = files_of(map);
+    const Files want = expected(map, 2176, 2048, -64, 32);
+    const std::string input = answers(2176, 2048, -64, 32, "old");
+    testkit::TempDir dir;
+
+    write_set(dir.file("old"), old);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(run_killed(dir, input, std::nullopt).status, 0);
+    const auto run_time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(read_set(dir.file("old")) == want);
+
+    std::mt19937 rng(1998);
+    std::uniform_int_distribution<long> moment(0, run_time.count());
+    int old_sets = 0, new_sets = 0, mixed = 0, finished = 0, temporaries = 0;
+    for (int kill = 0; kill < 16; ++kill) {
+        for (int pass = 0; pass < 4; ++pass) {
+            const std::string name = dir.file(std::string("old") + passes[pass]);
+            if (testkit::read_file(name) != part(old, pass)) testkit::write_file(name, part(old, pass));
+        }
+        const auto o = run_killed(dir, input, std::chrono::microseconds(moment(rng)));
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        if (o.status == 0) {
+            ++finished;
+            EXPECT_TRUE(o.out.ends_with(all_done));
+        } else {
+            EXPECT_EQ(o.status, 128 + SIGKILL);
+            EXPECT_EQ(o.out.find(all_done), std::string::npos);
+        }
+        int renewed = 0;
+        for (int pass = 0; pass < 4; ++pass) {
+            const std::string now = testkit::read_file(dir.file(std::string("old") + passes[pass]));
+            EXPECT_TRUE(now == part(old, pass) || now == part(want, pass)) << passes[pass];
+            renewed += now == part(want, pass);
+        }
+        (renewed == 0 ? old_sets : renewed == 4 ? new_sets : mixed)++;
+        for (const std::string &name : listing(dir)) {
+            if (name.starts_with("old.")) continue;
+            EXPECT_TRUE(name.starts_with(".resize-")) << name;
+            ++temporaries;
+            std::filesystem::remove(dir.file(name));
+        }
+    }
+    std::printf("run of %ld us; 16 kills: %d old sets, %d new sets, %d mixed, %d finished, %d temporary files left\n",
+                static_cast<long>(run_time.count()), old_sets, new_sets, mixed, finished, temporaries);
+}
+
+}  // namespace
