@@ -4,7 +4,7 @@
 set -e
 packages="cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
   liballegro4-dev libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick sox
-  clang libclang-rt-14-dev"
+  clang libclang-rt-14-dev libbenchmark-dev"
 
 missing=""
 for p in $packages; do
