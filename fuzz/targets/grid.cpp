@@ -56,16 +56,11 @@ void grid(Bytes data) {
         next.header = old.header;
         next.header.width = size.width;
         next.header.height = size.height;
-        next.tiles = Block<uint16_t>(size.cells());
-        next.rooftops = Block<uint8_t>(size.cells());
-        next.lightmaps = Block<uint8_t>(size.cells());
-        tile_pass(old.tiles.cells(), old.size, next, at, new_base + ".map");
+        tile_pass(old.tiles, next, at, new_base + ".map");
         expect_length(new_base + ".map", size.cells(), 2, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE);
-        layer_pass(rooftops, old_base + ".mz2", std::nullopt, old.size, next.rooftops.cells(), size, at,
-                   new_base + ".mz2");
+        layer_pass(rooftops, old_base + ".mz2", std::nullopt, old.tiles.size, size, at, new_base + ".mz2");
         expect_length(new_base + ".mz2", size.cells(), 1, ZAL_SIGNATURE_SIZE);
-        layer_pass(lightmaps, old_base + ".mz3", std::nullopt, old.size, next.lightmaps.cells(), size, at,
-                   new_base + ".mz3");
+        layer_pass(lightmaps, old_base + ".mz3", std::nullopt, old.tiles.size, size, at, new_base + ".mz3");
         expect_length(new_base + ".mz3", size.cells(), 1, ZAL_SIGNATURE_SIZE);
     });
 }

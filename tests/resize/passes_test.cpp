@@ -115,4 +115,37 @@ TEST(Resize, WrongMagicKeepsTheUnpatchedCopyAndPanicsNamingIt) {
     EXPECT_FALSE(testkit::exists(dir.file("new.mz3")));
 }
 
+// Layers and an objects lump larger than the resizer's buffers, from files
+// cut short part-way through a cell: whole runs of rows copied as one range,
+// rows copied one by one, zero borders and missing cells, and records
+// patched block after block, all as the cell-by-cell model gives them.
+TEST(Resize, LargeMapsFromShortFilesComeOutAsDefined) {
+    MapSet old(600, 600);
+    std::vector<std::string> records;
+    for (uint32_t i = 0; i < 2500; ++i)
+        records.push_back(object_record(static_cast<int32_t>(i % 700), static_cast<int32_t>(i / 4), i + 1));
+    old.objects.lumps_at.clear();
+    old.objects.file = wad({{"MAPINFO", "a map"}, {"OBJECTS ", objects_lump(2500, records)}}, &old.objects.lumps_at);
+    Files files = files_of(old);
+    // The .map ends inside a cell's second byte, the .mz2 inside a row.
+    const size_t tiles_held = 600 * 450 + 17, rooftops_held = 600 * 123 + 5;
+    files.map.resize(192 + 2 * tiles_held + 1);
+    files.mz2.resize(40 + rooftops_held);
+    old.tiles[tiles_held] &= 0x00FF;
+    std::fill(old.tiles.begin() + tiles_held + 1, old.tiles.end(), 0);
+    std::fill(old.rooftops.begin() + rooftops_held, old.rooftops.end(), 0);
+
+    const Geometry cases[] = {{"equal", 600, 600, 600, 600, 0, 0},     {"rows moved up", 600, 600, 600, 500, 0, 37},
+                              {"rows moved down", 600, 600, 600, 620, 0, -5}, {"cut", 600, 600, 450, 460, 50, 60},
+                              {"extension", 600, 600, 650, 620, -20, -10}};
+    for (const Geometry &g : cases) {
+        SCOPED_TRACE(g.what);
+        testkit::TempDir dir;
+        write_set(dir.file("old"), files);
+        const auto o = resize(dir, "old", answers(g.w, g.h, g.x, g.y));
+        EXPECT_EQ(o.out, straight_run(600, 600, g.w, g.h));
+        EXPECT_TRUE(read_set(dir.file("new")) == expected(old, g.w, g.h, g.x, g.y));
+    }
+}
+
 }  // namespace

@@ -1,14 +1,13 @@
 // The grid passes: the tile grid (pass 1) and the two byte layers (passes 2
-// and 4), each copied into the new map and saved.
+// and 4), each cut or extended into the new map's file.
 #pragma once
 
-#include "block.h"
+#include "grid_copy.h"
 #include "layer_file.h"
 #include "map_size.h"
 
 #include <zal_maps.h>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,14 +15,10 @@
 struct NewMap {
     WORLD header{};
     MapSize size{};
-    Block<uint16_t> tiles;
-    Block<uint8_t> rooftops;
-    Block<uint8_t> lightmaps;
 };
 
-void tile_pass(std::span<const uint16_t> old_tiles, MapSize old_size, NewMap &map, Offsets at,
-               const std::string &output);
+void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output);
 
-// Loads the old layer unless it is given already loaded.
-void layer_pass(const LayerKind &kind, const std::string &input, std::optional<Block<uint8_t>> loaded,
-                MapSize old_size, std::span<uint8_t> cells, MapSize new_size, Offsets at, const std::string &output);
+// Opens the old layer unless it is given already open.
+void layer_pass(const LayerKind &kind, const std::string &input, std::optional<OldLayer> opened, MapSize old_size,
+                MapSize new_size, Offsets at, const std::string &output);

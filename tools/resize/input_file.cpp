@@ -1,14 +1,38 @@
-// The signature check of the .map, .mz2 and .mz3 files.
+// The signature check of the .map, .mz2 and .mz3 files, and old files read
+// by position.
 #include "input_file.h"
 
 #include "stop.h"
 
 #include <zal_maps.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name) {
     unsigned char found[ZAL_SIGNATURE_SIZE];
     if (iread(found, sizeof found, stream) != sizeof found || std::memcmp(found, signature, sizeof found) != 0)
         stop("Unknown file format in map file '%s'\n", name.c_str());
+}
+
+InputFile::InputFile(Stream stream)
+    : stream_(std::move(stream)), fd_(fileno(stream_->fp)), origin_(stream_->origin),
+      length_(std::max<int64_t>(0, stream_->length)) {}
+
+// A read error ends the data like the end of the file, as the streams do.
+size_t InputFile::read_at(int64_t position, std::span<std::byte> out) const {
+    if (position < 0 || position >= length_) return 0;
+    out = out.first(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(out.size()), length_ - position)));
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = pread(fd_, out.data() + done, out.size() - done, physical(position) + static_cast<int64_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
 }

@@ -1,10 +1,14 @@
 // Old map files opened for reading through the engine's streams, closed with
-// their owner, and the signature check of the files that have one.
+// their owner, the signature check of the files that have one, and reading
+// by file position for the passes that stream an old file into a new one.
 #pragma once
 
 #include <duvazav.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 struct StreamCloser {
@@ -17,3 +21,27 @@ inline Stream open_input(const std::string &name) { return Stream(iopen(name.c_s
 
 // Reads the 40 bytes at the start and ends the run unless they are signature.
 void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name);
+
+// An open old file read by position, without moving its stream: positions
+// count from the stream's origin, and nothing past its length is read.
+class InputFile {
+public:
+    explicit InputFile(Stream stream);
+
+    int64_t length() const { return length_; }
+    // The descriptor and where a position lies in the physical file, for
+    // copies made by the kernel.
+    int fd() const { return fd_; }
+    int64_t physical(int64_t position) const { return origin_ + position; }
+    IFILE *stream() const { return stream_.get(); }
+
+    // Fills out from that position; returns how many bytes the file held
+    // there. The rest of out is left as it was.
+    size_t read_at(int64_t position, std::span<std::byte> out) const;
+
+private:
+    Stream stream_;
+    int fd_;
+    int64_t origin_;
+    int64_t length_;
+};

@@ -2,11 +2,9 @@
 // byte per cell, in the size of the tile grid.
 #pragma once
 
-#include "block.h"
+#include "grid_copy.h"
 #include "map_size.h"
 
-#include <cstdint>
-#include <span>
 #include <string>
 
 struct LayerKind {
@@ -19,7 +17,8 @@ struct LayerKind {
 extern const LayerKind rooftops;
 extern const LayerKind lightmaps;
 
-// Ends the run on a wrong signature.
-Block<uint8_t> load_layer(const LayerKind &kind, const std::string &name, MapSize size);
+// Opens the old layer; ends the run on a wrong signature.
+OldLayer open_layer(const LayerKind &kind, const std::string &name, MapSize size);
 
-void save_layer(const LayerKind &kind, const std::string &name, std::span<const uint8_t> cells);
+// The signature, then the old layer's cells cut or extended to the new size.
+void save_layer(const LayerKind &kind, const std::string &name, const OldLayer &old, MapSize size, Offsets at);

@@ -30,20 +30,22 @@ WORLD new_header(const WORLD &old, MapSize size) {
     return header;
 }
 
-// The old files of passes 2 to 4, when they must all be read before the
-// first output replaces one of them.
+// The old files of passes 2 to 4, when they must all be opened and checked
+// before the first output replaces one of them. An output takes the place of
+// its name only when it is complete, so an old file that is open goes on
+// reading as it was.
 struct Preloaded {
-    std::optional<Block<uint8_t>> rooftops;
+    std::optional<OldLayer> rooftops;
     std::optional<ObjectsFile> objects;
-    std::optional<Block<uint8_t>> lightmaps;
+    std::optional<OldLayer> lightmaps;
 };
 
 Preloaded preload(const std::string &in, MapSize size, const std::string &out) {
     Preloaded inputs;
-    inputs.rooftops = load_layer(rooftops, in + rooftops.extension, size);
+    inputs.rooftops = open_layer(rooftops, in + rooftops.extension, size);
     inputs.objects.emplace(in + ".mz1");
     if (inputs.objects->wrong_magic()) RejectWad(inputs.objects->magic(), (out + ".mz1").c_str());
-    inputs.lightmaps = load_layer(lightmaps, in + lightmaps.extension, size);
+    inputs.lightmaps = open_layer(lightmaps, in + lightmaps.extension, size);
     return inputs;
 }
 
@@ -57,30 +59,28 @@ int main(int argc, char **argv) {
     }
     const std::string in = input_base_name(argv[1]);
     const OldMap old = load_map(in + ".map");
-    std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old.size.width,
-                old.size.height, memory_kb(old.size));
+    const MapSize old_size = old.tiles.size;
+    std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old_size.width,
+                old_size.height, memory_kb(old_size));
 
     ConsoleInput console(stdin);
     NewMap map;
-    map.size = ask_size(console, old.size);
+    map.size = ask_size(console, old_size);
     map.header = new_header(old.header, map.size);
     const Offsets at = ask_offsets(console);
-    map.tiles = Block<uint16_t>(map.size.cells());
-    map.rooftops = Block<uint8_t>(map.size.cells());
-    map.lightmaps = Block<uint8_t>(map.size.cells());
     const std::string out = ask_output_base(console);
 
     Preloaded inputs;
     if (outputs_replace_inputs(in, out)) {
-        inputs = preload(in, old.size, out);
+        inputs = preload(in, old_size, out);
         SafeOutput::hold_moves();
     }
-    tile_pass(old.tiles.cells(), old.size, map, at, out + ".map");
-    layer_pass(rooftops, in + rooftops.extension, std::move(inputs.rooftops), old.size, map.rooftops.cells(),
-               map.size, at, out + rooftops.extension);
+    tile_pass(old.tiles, map, at, out + ".map");
+    layer_pass(rooftops, in + rooftops.extension, std::move(inputs.rooftops), old_size, map.size, at,
+               out + rooftops.extension);
     objects_pass(in + ".mz1", std::move(inputs.objects), at, out + ".mz1");
-    layer_pass(lightmaps, in + lightmaps.extension, std::move(inputs.lightmaps), old.size, map.lightmaps.cells(),
-               map.size, at, out + lightmaps.extension);
+    layer_pass(lightmaps, in + lightmaps.extension, std::move(inputs.lightmaps), old_size, map.size, at,
+               out + lightmaps.extension);
     SafeOutput::move_held();
     std::fputs("All done!\n", stdout);
     return 0;

@@ -21,26 +21,24 @@ namespace {
 }  // namespace
 
 OldMap load_map(const std::string &name) {
-    const Stream in = open_input(name);
+    Stream in = open_input(name);
     check_signature(in.get(), zal_map_signature, name);
-    OldMap old;
-    read_WORLD(&old.header, in.get());
-    if (old.header.version != ZAL_MAP_VERSION)
-        stop("Current map version is 0x%x, but this is 0x%x\n", ZAL_MAP_VERSION, old.header.version);
-    old.size = {old.header.width, old.header.height};
-    if (!usable(old.size)) refuse_size(old.size, name);
-    old.tiles = Block<uint16_t>(old.size.cells());
-    // A file shorter than its grid leaves the cells not read at 0.
-    iread(old.tiles.cells().data(), static_cast<int>(old.tiles.cells().size_bytes()), in.get());
-    return old;
+    WORLD header{};
+    read_WORLD(&header, in.get());
+    if (header.version != ZAL_MAP_VERSION)
+        stop("Current map version is 0x%x, but this is 0x%x\n", ZAL_MAP_VERSION, header.version);
+    const MapSize size{header.width, header.height};
+    if (!usable(size)) refuse_size(size, name);
+    // A file shorter than its grid gives 0 for the cells it lacks.
+    return {header, {InputFile(std::move(in)), ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, size, 2}};
 }
 
-void save_map(const std::string &name, const WORLD &header, std::span<const uint16_t> tiles) {
+void save_map(const std::string &name, const WORLD &header, const OldLayer &old, Offsets at) {
     unsigned char record[ZAL_WORLD_RECORD_SIZE];
     pack_WORLD(&header, record);
     SafeOutput out(name);
     out.write(std::as_bytes(std::span(zal_map_signature)));
     out.write(std::as_bytes(std::span(record)));
-    out.write(std::as_bytes(tiles));
+    copy_grid(old, {header.width, header.height}, at, out);
     out.commit();
 }

@@ -1,23 +1,22 @@
-// The tile grid file (.map): the old one loaded and checked, the new one
+// The tile grid file (.map): the old one opened and checked, the new one
 // written.
 #pragma once
 
-#include "block.h"
+#include "grid_copy.h"
 #include "map_size.h"
 
 #include <zal_maps.h>
 
-#include <cstdint>
-#include <span>
 #include <string>
 
 struct OldMap {
-    WORLD header{};
-    MapSize size{};
-    Block<uint16_t> tiles;
+    WORLD header;
+    OldLayer tiles;  // in the map's size
 };
 
 // Ends the run on a wrong signature, a wrong version or an unusable size.
 OldMap load_map(const std::string &name);
 
-void save_map(const std::string &name, const WORLD &header, std::span<const uint16_t> tiles);
+// The signature, the header, then the old tiles cut or extended to the
+// header's size.
+void save_map(const std::string &name, const WORLD &header, const OldLayer &old, Offsets at);

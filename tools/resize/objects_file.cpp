@@ -1,15 +1,18 @@
-// The objects file (.mz1) held whole in memory and its records re-based.
+// The old objects file (.mz1) and its copy with the records re-based. The
+// records are patched in blocks of whole entries; the bytes around them are
+// copied unchanged.
 #include "objects_file.h"
-
-#include "input_file.h"
 
 #include <zal_maps.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
 constexpr uint16_t off_map = 65535;  // a coordinate moved below 0
+constexpr int64_t block_size = int64_t{1024} * ZAL_OBJECT_ENTRY_SIZE;  // whole entries
 
 // Signed 32-bit subtraction as the map format has always done it (wrapping).
 int32_t moved(int32_t coordinate, int32_t offset) {
@@ -17,35 +20,66 @@ int32_t moved(int32_t coordinate, int32_t offset) {
     return result < 0 ? off_map : result;
 }
 
-int32_t little_word(std::span<const uint8_t, 4> b) {
-    return static_cast<int32_t>(uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24);
+int32_t little_word(std::span<const std::byte, 4> b) {
+    const auto u = [&](size_t i) { return static_cast<uint32_t>(b[i]); };
+    return static_cast<int32_t>(u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24);
+}
+
+void rebase(std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record, Offsets by) {
+    auto *bytes = reinterpret_cast<unsigned char *>(record.data());
+    OBJECT object{};
+    unpack_OBJECT(&object, bytes);
+    object.x = moved(object.x, by.x);
+    object.y = moved(object.y, by.y);
+    pack_OBJECT(&object, bytes);
+}
+
+// The word at byte 40 decides alone whether the lookup refuses the file.
+bool magic_is_wrong(const InputFile &file, uint32_t &magic) {
+    std::array<std::byte, ZAL_WAD_START + 4> head{};
+    const size_t got = file.read_at(0, head);
+    int64_t position = 0;
+    return FindWadEntry(reinterpret_cast<const unsigned char *>(head.data()), got, ZAL_OBJECTS_LUMP, &position,
+                        &magic) < 0;
 }
 
 }  // namespace
 
-ObjectsFile::ObjectsFile(const std::string &name) {
-    const Stream in = open_input(name);
-    const int length = ifilelength(in.get());
-    if (length > 0) {
-        image_ = Block<uint8_t>(length);
-        size_ = static_cast<size_t>(std::max(0, iread(image_.cells().data(), length, in.get())));
+ObjectsFile::ObjectsFile(const std::string &name) : file_(open_input(name)) {
+    if (magic_is_wrong(file_, magic_)) {
+        lookup_ = -1;
+        return;
     }
-    lookup_ = FindWadEntry(image_.cells().data(), size_, ZAL_OBJECTS_LUMP, &lump_, &magic_);
+    lookup_ = GetWadEntry(file_.stream(), ZAL_OBJECTS_LUMP);
+    if (has_objects_lump()) lump_ = itell(file_.stream());
 }
 
-void ObjectsFile::rebase(Offsets by) {
-    const std::span<uint8_t> image = image_.cells().first(size_);
-    // A count the file doesn't hold reads as -1 and touches nothing.
-    if (!has_objects_lump() || lump_ < 0 || lump_ + 4 > static_cast<int64_t>(size_)) return;
-    const int32_t count = little_word(image.subspan(static_cast<size_t>(lump_)).first<4>());
-    int64_t at = lump_ + ZAL_OBJECTS_HEAD_SIZE;
-    for (int32_t i = 0; i < count && at + ZAL_OBJECT_RECORD_SIZE <= static_cast<int64_t>(size_);
-         ++i, at += ZAL_OBJECT_ENTRY_SIZE) {
-        unsigned char *record = image.subspan(static_cast<size_t>(at), ZAL_OBJECT_RECORD_SIZE).data();
-        OBJECT object{};
-        unpack_OBJECT(&object, record);
-        object.x = moved(object.x, by.x);
-        object.y = moved(object.y, by.y);
-        pack_OBJECT(&object, record);
+void ObjectsFile::write_copy(SafeOutput &out) const { out.copy(file_, 0, file_.length()); }
+
+void ObjectsFile::write_rebased(Offsets by, SafeOutput &out) const {
+    const int64_t length = file_.length();
+    // A count the file doesn't hold touches nothing.
+    std::array<std::byte, 4> count_word{};
+    if (!has_objects_lump() || lump_ < 0 || file_.read_at(lump_, count_word) < count_word.size())
+        return write_copy(out);
+    const int64_t first = lump_ + ZAL_OBJECTS_HEAD_SIZE;
+    const int64_t count = little_word(count_word);
+    // Complete records inside the file only.
+    const int64_t records =
+        length < first + ZAL_OBJECT_RECORD_SIZE
+            ? 0
+            : std::min(count, (length - first - ZAL_OBJECT_RECORD_SIZE) / ZAL_OBJECT_ENTRY_SIZE + 1);
+    if (records <= 0) return write_copy(out);
+
+    out.copy(file_, 0, first);
+    const int64_t end = std::min(length, first + records * ZAL_OBJECT_ENTRY_SIZE);
+    std::vector<std::byte> block(static_cast<size_t>(block_size));
+    for (int64_t at = first; at < end; at += block_size) {
+        const auto want = static_cast<size_t>(std::min(end - at, block_size));
+        const auto bytes = std::span(block).first(file_.read_at(at, std::span(block).first(want)));
+        for (size_t r = 0; r + ZAL_OBJECT_RECORD_SIZE <= bytes.size(); r += ZAL_OBJECT_ENTRY_SIZE)
+            rebase(bytes.subspan(r).first<ZAL_OBJECT_RECORD_SIZE>(), by);
+        out.write(bytes);
     }
+    out.copy(file_, end, length - end);
 }

@@ -8,5 +8,5 @@
 #include <optional>
 #include <string>
 
-// Loads the old objects file unless it is given already loaded.
+// Opens the old objects file unless it is given already open.
 void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output);

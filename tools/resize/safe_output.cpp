@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,6 +63,12 @@ struct HeldOutputs {
     stop("Could not write the file '%s': %s\n", name.c_str(), std::strerror(error));
 }
 
+// Errors of copy_file_range that only say the kernel can't copy between these
+// two files; the bytes then go through memory.
+bool kernel_cannot_copy(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF;
+}
+
 }  // namespace
 
 SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(resolve_link(name_)) {
@@ -87,6 +94,34 @@ void SafeOutput::write(std::span<const std::byte> bytes) {
         if (n <= 0) fail(n < 0 ? errno : ENOSPC);
         bytes = bytes.subspan(static_cast<size_t>(n));
     }
+}
+
+int64_t SafeOutput::copy(const InputFile &from, int64_t position, int64_t length) {
+    length = std::clamp<int64_t>(from.length() - position, 0, length);
+    int64_t done = 0;
+    while (done < length) {
+        off_t at = from.physical(position + done);
+        const ssize_t n = copy_file_range(from.fd(), &at, fd_, nullptr, static_cast<size_t>(length - done), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && kernel_cannot_copy(errno)) return done + copy_through_buffer(from, position + done, length - done);
+        if (n < 0) fail(errno);
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+int64_t SafeOutput::copy_through_buffer(const InputFile &from, int64_t position, int64_t length) {
+    std::vector<std::byte> buffer(static_cast<size_t>(std::min<int64_t>(length, int64_t{256} << 10)));
+    int64_t done = 0;
+    while (done < length) {
+        const auto want = static_cast<size_t>(std::min<int64_t>(length - done, static_cast<int64_t>(buffer.size())));
+        const size_t got = from.read_at(position + done, std::span(buffer).first(want));
+        write(std::span(buffer).first(got));
+        done += static_cast<int64_t>(got);
+        if (got < want) break;
+    }
+    return done;
 }
 
 void SafeOutput::commit() {

@@ -6,7 +6,10 @@
 // last one is complete.
 #pragma once
 
+#include "input_file.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -20,6 +23,9 @@ public:
     ~SafeOutput();
 
     void write(std::span<const std::byte> bytes);
+    // Appends length bytes of an old file from that position, copied by the
+    // kernel where it can; returns how many the file held (fewer at its end).
+    int64_t copy(const InputFile &from, int64_t position, int64_t length);
     // Closes the file and moves it to its name, or holds it back for
     // move_held() when moves are held.
     void commit();
@@ -33,6 +39,7 @@ public:
 
 private:
     [[noreturn]] void fail(int error);
+    int64_t copy_through_buffer(const InputFile &from, int64_t position, int64_t length);
 
     std::string name_;    // as the user gave it, for messages
     std::string target_;  // the file that receives the content
