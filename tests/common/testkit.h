@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,11 @@ inline Outcome in_child(const std::function<void()> &fn, const std::string &stdi
     }
     close(out_pipe[1]);
     close(in_pipe[0]);
+    // A child that ends before it reads its input must not take this
+    // process down with SIGPIPE.
+    const auto previous = signal(SIGPIPE, SIG_IGN);
     (void)!write(in_pipe[1], stdin_text.data(), stdin_text.size());
+    signal(SIGPIPE, previous);
     close(in_pipe[1]);
     Outcome o;
     o.out = drain(out_pipe[0]);
@@ -104,9 +110,13 @@ inline void write_file(const std::string &path, const std::string &bytes) {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// In one piece through the stream buffer, which stays quick for files of many
+// megabytes in unoptimised builds too.
 inline std::string read_file(const std::string &path) {
     std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << f.rdbuf();
+    return std::move(bytes).str();
 }
 
 inline bool exists(const std::string &path) { return std::filesystem::exists(path); }

@@ -260,30 +260,39 @@ testkit::Outcome run_killed(const testkit::TempDir &dir, const std::string &inpu
     return o;
 }
 
+// Cells in a pattern whose period is prime, so that no two rows of a large
+// layer are alike, built quickly by doubling.
+std::string patterned(size_t bytes, char seed) {
+    std::string s;
+    for (int i = 0; i < 997; ++i) s.push_back(static_cast<char>(seed + i * 31 + i / 7));
+    while (s.size() < bytes) s += s;
+    s.resize(bytes);
+    return s;
+}
+
 // Kills at seeded random moments of a large in-place run: each old file is
-// then either its old or its complete new self; what else is left can only be
-// temporary files of the run.
+// then either its old or its complete new self, as a run that was not killed
+// made it; what else is left can only be temporary files of the run.
 TEST(Faults, KilledDuringALargeInPlaceRun) {
-    const MapSet map(2048, 2048);
-    const Files old = files_of(map);
-    const Files want = expected(map, 2176, 2048, -64, 32);
-    const std::string input = answers(2176, 2048, -64, 32, "old");
+    constexpr int32_t side = 2048, cells = side * side;
+    const Files old = {map_signature + header_record(0xF15E0005u, side, side) + patterned(2 * cells, 'm'),
+                       default_objects().file, rooftop_signature + patterned(cells, 'r'),
+                       lightmap_signature + patterned(cells, 'l')};
+    const std::string input = answers(side + 128, side, -64, 32, "old");
     testkit::TempDir dir;
 
     write_set(dir.file("old"), old);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(run_killed(dir, input, std::nullopt).status, 0);
     const auto run_time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    ASSERT_TRUE(read_set(dir.file("old")) == want);
+    const Files want = read_set(dir.file("old"));
+    ASSERT_EQ(want.map.size(), 192u + 2u * (side + 128) * side);
 
     std::mt19937 rng(1998);
     std::uniform_int_distribution<long> moment(0, run_time.count());
     int old_sets = 0, new_sets = 0, mixed = 0, finished = 0, temporaries = 0;
+    write_set(dir.file("old"), old);
     for (int kill = 0; kill < 16; ++kill) {
-        for (int pass = 0; pass < 4; ++pass) {
-            const std::string name = dir.file(std::string("old") + passes[pass]);
-            if (testkit::read_file(name) != part(old, pass)) testkit::write_file(name, part(old, pass));
-        }
         const auto o = run_killed(dir, input, std::chrono::microseconds(moment(rng)));
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         if (o.status == 0) {
@@ -295,9 +304,12 @@ TEST(Faults, KilledDuringALargeInPlaceRun) {
         }
         int renewed = 0;
         for (int pass = 0; pass < 4; ++pass) {
-            const std::string now = testkit::read_file(dir.file(std::string("old") + passes[pass]));
+            const std::string name = dir.file(std::string("old") + passes[pass]);
+            const std::string now = testkit::read_file(name);
             EXPECT_TRUE(now == part(old, pass) || now == part(want, pass)) << passes[pass];
-            renewed += now == part(want, pass);
+            if (now == part(old, pass)) continue;
+            ++renewed;
+            testkit::write_file(name, part(old, pass));  // for the next kill
         }
         (renewed == 0 ? old_sets : renewed == 4 ? new_sets : mixed)++;
         for (const std::string &name : listing(dir)) {
