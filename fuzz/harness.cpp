@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -57,6 +58,11 @@ std::string put_file(const std::string &name, Bytes bytes) {
     out.close();
     expect(out.good(), "the input could not be written to the work folder");
     return path;
+}
+
+std::string read_back(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void guarded(const std::function<void()> &call) {

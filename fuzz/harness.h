@@ -65,6 +65,9 @@ const std::string &work_folder();
 // Writes bytes to the named file in the work folder; returns its path.
 std::string put_file(const std::string &name, Bytes bytes);
 
+// The whole content of a file.
+std::string read_back(const std::string &path);
+
 // Runs one call into the engine. A panic, the engine's designed refusal of a
 // file, ends only that call: the fuzz build catches what the panic throws;
 // the normal build runs the call in a child process whose status 1 is the

@@ -1,5 +1,6 @@
 // Fuzz target "grid": the map header and the three grid passes of resize on
-// arbitrary map files, sizes and offsets. Input: the new width and height
+// arbitrary map files, sizes and offsets; each new layer is held against one
+// worked out cell by cell from the old file's bytes. Input: the new width and height
 // and the X and Y offsets (4 bytes each), the lengths of the .map and .mz2
 // files (4 bytes each), then the .map, .mz2 and .mz3 files in turn.
 #include "harness.h"
@@ -8,7 +9,6 @@
 #include "layer_file.h"
 #include "map_file.h"
 
-#include <filesystem>
 #include <optional>
 
 namespace fuzz {
@@ -23,9 +23,24 @@ MapSize stored_size(Bytes map) {
     return {header.i32(), header.i32()};
 }
 
-void expect_length(const std::string &name, int64_t cells, int cell_size, int head) {
-    expect(std::filesystem::file_size(name) == static_cast<uintmax_t>(head + cells * cell_size),
+// A new layer file: its length, and each cell that of the old layer at the
+// offsets, or 0 outside the old layer or past the end of the old file.
+void expect_layer(const std::string &name, size_t head, size_t cell_bytes, Bytes old_file, MapSize old,
+                  MapSize size, Offsets at) {
+    const std::string written = read_back(name);
+    expect(written.size() == head + static_cast<size_t>(size.cells()) * cell_bytes,
            "a grid pass wrote a file of the wrong length");
+    for (int64_t y = 0; y < size.height; ++y)
+        for (int64_t x = 0; x < size.width; ++x) {
+            const int64_t from_x = x + at.x, from_y = y + at.y;
+            const bool inside = from_x >= 0 && from_y >= 0 && from_x < old.width && from_y < old.height;
+            const size_t from = head + static_cast<size_t>(from_y * old.width + from_x) * cell_bytes;
+            const size_t to = head + static_cast<size_t>(y * size.width + x) * cell_bytes;
+            for (size_t b = 0; b < cell_bytes; ++b) {
+                const uint8_t want = inside && from + b < old_file.size() ? old_file[from + b] : 0;
+                expect(static_cast<uint8_t>(written[to + b]) == want, "a grid pass moved a cell wrongly");
+            }
+        }
 }
 
 }  // namespace
@@ -51,17 +66,18 @@ void grid(Bytes data) {
     put_file("old.mz3", mz3);
     guarded([&] {
         const OldMap old = load_map(old_base + ".map");
+        const MapSize old_size = old.tiles.size;
         NewMap next;
         next.size = size;
         next.header = old.header;
         next.header.width = size.width;
         next.header.height = size.height;
         tile_pass(old.tiles, next, at, new_base + ".map");
-        expect_length(new_base + ".map", size.cells(), 2, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE);
-        layer_pass(rooftops, old_base + ".mz2", std::nullopt, old.tiles.size, size, at, new_base + ".mz2");
-        expect_length(new_base + ".mz2", size.cells(), 1, ZAL_SIGNATURE_SIZE);
-        layer_pass(lightmaps, old_base + ".mz3", std::nullopt, old.tiles.size, size, at, new_base + ".mz3");
-        expect_length(new_base + ".mz3", size.cells(), 1, ZAL_SIGNATURE_SIZE);
+        expect_layer(new_base + ".map", ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2, map, old_size, size, at);
+        layer_pass(rooftops, old_base + ".mz2", std::nullopt, old_size, size, at, new_base + ".mz2");
+        expect_layer(new_base + ".mz2", ZAL_SIGNATURE_SIZE, 1, mz2, old_size, size, at);
+        layer_pass(lightmaps, old_base + ".mz3", std::nullopt, old_size, size, at, new_base + ".mz3");
+        expect_layer(new_base + ".mz3", ZAL_SIGNATURE_SIZE, 1, mz3, old_size, size, at);
     });
 }
 
