@@ -3,6 +3,7 @@
 #include "allegro_guards.h"
 #include "colour_maker.h"
 #include "loaders.h"
+#include "pcx_rows.h"
 #include "pixel_rows.h"
 #include "sizes.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int header_size = 128;
 constexpr int palette_size = 768;
+constexpr int read_block_size = 256 * 1024;
 
 // The 256 colours, 0 to 255 each, in the last 768 bytes of the file. A file
 // shorter than that has 0 for the bytes that would lie before its start.
@@ -30,33 +32,29 @@ std::array<uint8_t, palette_size> read_palette(IFILE *stream) {
     return raw;
 }
 
-void decode(IFILE *stream, std::span<uint8_t> coded, std::span<uint8_t> pixels) {
-    iseek(stream, header_size, 0);
-    iread(coded.data(), static_cast<int>(coded.size()), stream);
-    unpack_pcx_rle(coded, pixels);
-}
-
-void draw_indexed(BITMAP *bmp, std::span<const uint8_t> pixels, const std::array<uint8_t, palette_size> &pal) {
+void draw_indexed(BITMAP *bmp, PcxRows &rows, const std::array<uint8_t, palette_size> &pal) {
     // makecol of a colour may give 0 here; only index 0 is transparent.
     int lut[256];
     lut[0] = zal_transparent;
     for (size_t v = 1; v < 256; ++v) lut[v] = makecol(pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]);
     const auto width = static_cast<size_t>(bmp->w);
+    std::vector<uint8_t> row(width);
     std::vector<int> values(width);
     for (int y = 0; y < bmp->h; ++y) {
-        const auto row = pixels.subspan(static_cast<size_t>(y) * width, width);
+        rows.next(row);
         std::transform(row.begin(), row.end(), values.begin(), [&](uint8_t v) { return lut[v]; });
         put_row(bmp, y, values);
     }
 }
 
 // Each decoded row holds the red, then the green, then the blue line.
-void draw_rgb(BITMAP *bmp, std::span<const uint8_t> pixels) {
+void draw_rgb(BITMAP *bmp, PcxRows &rows) {
     const auto width = static_cast<size_t>(bmp->w);
+    std::vector<uint8_t> row(3 * width);
     std::vector<int> values(width);
     ColourMaker colour;
     for (int y = 0; y < bmp->h; ++y) {
-        const auto row = pixels.subspan(static_cast<size_t>(y) * 3 * width, 3 * width);
+        rows.next(row);
         for (size_t x = 0; x < width; ++x) values[x] = colour(row[x], row[width + x], row[2 * width + x]);
         put_row(bmp, y, values);
     }
@@ -66,8 +64,10 @@ void draw_rgb(BITMAP *bmp, std::span<const uint8_t> pixels) {
 
 BITMAP *iload_pcx(const char *name) {
     Stream stream = open_stream(name);
-    const int coded_size = ifilelength(stream.get()) - header_size;
-    Block<uint8_t> coded(static_cast<uint8_t *>(M_get(1, coded_size)));
+    // The coded data is read a block at a time; a file with none ends in
+    // M_get's panic for its size.
+    const int block_size = std::min(ifilelength(stream.get()) - header_size, read_block_size);
+    Block<uint8_t> block(static_cast<uint8_t *>(M_get(1, block_size)));
 
     iseek(stream.get(), 8, 0);
     const int64_t width = igetsh_native(stream.get()) + 1;
@@ -81,18 +81,18 @@ BITMAP *iload_pcx(const char *name) {
 
     Bitmap bmp(new_bitmap(get_color_depth(), width, height));
     if (!bmp) osko_panic("Create bitmap failed for image", name);
-    const int64_t pixel_count = width * height * planes;
-    Block<uint8_t> pixels(static_cast<uint8_t *>(get_block(1, pixel_count)));
-    const std::span<uint8_t> decoded(pixels.get(), static_cast<size_t>(pixel_count));
-    const std::span<uint8_t> data(coded.get(), static_cast<size_t>(coded_size));
+    // The rows are decoded one at a time, but an image whose decoded size M_get
+    // could not take still ends in its panic.
+    check_block(1, width * height * planes);
+    const std::span<uint8_t> coded(block.get(), static_cast<size_t>(block_size));
 
     if (planes == 1) {
         const auto pal = read_palette(stream.get());
-        decode(stream.get(), data, decoded);
-        draw_indexed(bmp.get(), decoded, pal);
+        PcxRows rows(stream.get(), coded);
+        draw_indexed(bmp.get(), rows, pal);
     } else {
-        decode(stream.get(), data, decoded);
-        draw_rgb(bmp.get(), decoded);
+        PcxRows rows(stream.get(), coded);
+        draw_rgb(bmp.get(), rows);
     }
     return bmp.release();
 }

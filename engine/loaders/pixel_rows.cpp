@@ -32,8 +32,12 @@ void store24(uint8_t *line, std::span<const int> values) {
 
 }  // namespace
 
+bool writes_directly(BITMAP *bmp) {
+    return is_memory_bitmap(bmp) && !is_sub_bitmap(bmp) && _drawing_mode == DRAW_MODE_SOLID;
+}
+
 void put_row(BITMAP *bmp, int y, std::span<const int> values) {
-    if (is_memory_bitmap(bmp) && !is_sub_bitmap(bmp) && _drawing_mode == DRAW_MODE_SOLID) {
+    if (writes_directly(bmp)) {
         uint8_t *line = bmp->line[y];
         switch (bitmap_color_depth(bmp)) {
         case 8: return store<uint8_t>(line, values);

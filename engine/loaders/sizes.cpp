@@ -1,6 +1,8 @@
 // Checked sizes for the loaders' buffers and bitmaps.
 #include "sizes.h"
 
+#include "huge_pages.h"
+
 #include <allegro.h>
 #include <duvazav.h>
 
@@ -9,12 +11,17 @@
 
 namespace zal::loaders {
 
-void *get_block(int64_t quantity, int64_t size) {
-    if (quantity <= INT_MAX && size <= INT_MAX) return M_get(static_cast<int>(quantity), static_cast<int>(size));
+void check_block(int64_t quantity, int64_t size) {
+    if (quantity <= INT_MAX && size <= INT_MAX) return;
     // What M_get would have tried: quantity + 1 elements of size bytes.
     char detail[32];
     std::snprintf(detail, sizeof detail, "%lld bytes", static_cast<long long>((quantity + 1) * size));
     osko_panic("M_get() - Out of memory requesting: ", detail);
+}
+
+void *get_block(int64_t quantity, int64_t size) {
+    check_block(quantity, size);
+    return M_get(static_cast<int>(quantity), static_cast<int>(size));
 }
 
 BITMAP *new_bitmap(int depth, int64_t width, int64_t height) {
@@ -23,7 +30,9 @@ BITMAP *new_bitmap(int depth, int64_t width, int64_t height) {
     if (width < 0 || height < 0 || width > INT_MAX || height > INT_MAX) return nullptr;
     const int64_t bytes = width * height * ((depth + 7) / 8) + (depth == 24 ? 1 : 0);
     if (bytes > INT_MAX) return nullptr;
-    return create_bitmap_ex(depth, static_cast<int>(width), static_cast<int>(height));
+    BITMAP *bmp = create_bitmap_ex(depth, static_cast<int>(width), static_cast<int>(height));
+    if (bmp) prefer_huge_pages(bmp->dat, static_cast<size_t>(bytes));
+    return bmp;
 }
 
 }  // namespace zal::loaders

@@ -8,8 +8,11 @@ struct BITMAP;
 
 namespace zal::loaders {
 
-// M_get(quantity, size); a request beyond what M_get can take ends in its
-// out-of-memory panic with the true figure.
+// Ends in M_get's out-of-memory panic, with the true figure, for a request
+// beyond what M_get can take; a block of such a size is never made.
+void check_block(int64_t quantity, int64_t size);
+
+// M_get(quantity, size), after check_block.
 void *get_block(int64_t quantity, int64_t size);
 
 // create_bitmap_ex(depth, width, height), or none when the bitmap's memory
