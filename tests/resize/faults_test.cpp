@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -105,7 +106,8 @@ private:
 #define SKIP_WITHOUT(disk) \
     if (!(disk).mounted()) GTEST_SKIP() << "a tmpfs in a private mount namespace needs root with CAP_SYS_ADMIN"
 
-size_t pages(size_t bytes) {
+// Bytes rounded up to whole pages, the unit in which a tmpfs fills.
+size_t page_rounded(size_t bytes) {
     const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     return (bytes + page - 1) / page * page;
 }
@@ -214,9 +216,9 @@ TEST_P(Faults, WriteStoppedByAFullDisk) {
     const Scene s = scene();
     for (int pass = 0; pass < 4; ++pass) {
         SCOPED_TRACE(passes[pass]);
-        size_t room = 0;
-        for (int p = 0; p < 4; ++p) room += pages(part(s.old, p).size()) + (p < pass ? pages(part(s.want, p).size()) : 0);
-        room += pages(part(s.want, pass).size()) - pages(1);
+        size_t room = page_rounded(part(s.want, pass).size()) - page_rounded(1);
+        for (int p = 0; p < 4; ++p)
+            room += page_rounded(part(s.old, p).size()) + (p < pass ? page_rounded(part(s.want, p).size()) : 0);
         testkit::TempDir dir;
         SmallDisk disk(dir.path(), room);
         SKIP_WITHOUT(disk);
@@ -282,9 +284,10 @@ TEST(Faults, KilledDuringALargeInPlaceRun) {
     testkit::TempDir dir;
 
     write_set(dir.file("old"), old);
-    const auto started = std::chrono::steady_clock::now();
+    using namespace std::chrono;
+    const auto started = steady_clock::now();
     ASSERT_EQ(run_killed(dir, input, std::nullopt).status, 0);
-    const auto run_time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto run_time = duration_cast<microseconds>(steady_clock::now() - started);
     const Files want = read_set(dir.file("old"));
     ASSERT_EQ(want.map.size(), 192u + 2u * (side + 128) * side);
 
@@ -293,7 +296,7 @@ TEST(Faults, KilledDuringALargeInPlaceRun) {
     int old_sets = 0, new_sets = 0, mixed = 0, finished = 0, temporaries = 0;
     write_set(dir.file("old"), old);
     for (int kill = 0; kill < 16; ++kill) {
-        const auto o = run_killed(dir, input, std::chrono::microseconds(moment(rng)));
+        const auto o = run_killed(dir, input, microseconds(moment(rng)));
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         if (o.status == 0) {
             ++finished;
