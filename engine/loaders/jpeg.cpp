@@ -1,14 +1,16 @@
 // iload_jpg: a JPEG image at the current colour depth. Grey 0 is transparent;
 // colour images, and four-component ones converted to RGB, have no
-// transparent pixels.
+// transparent pixels. Rows go into the bitmap as libjpeg decodes them,
+// straight from libjpeg where its layout is the bitmap's own.
 #include "allegro_guards.h"
 #include "colour_maker.h"
-#include "loaders.h"
+#include "jpeg_decoder.h"
 #include "pixel_rows.h"
 #include "sizes.h"
 
 #include <zal_loaders.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,43 +22,134 @@ namespace {
 // value is 255 minus the ink, so a channel is its value times K, rounded.
 int inverted_cmyk(int value, int k) { return (value * k + 127) / 255; }
 
-int pixel(std::span<const uint8_t> p, int depth, const int grey[256], ColourMaker &colour) {
-    switch (depth) {
-    case 8: return grey[p[0]];
-    case 24: return colour(p[0], p[1], p[2]);
-    default: return colour(inverted_cmyk(p[0], p[3]), inverted_cmyk(p[1], p[3]), inverted_cmyk(p[2], p[3]));
+// Pixel values at the current depth for libjpeg's default output.
+class RowConverter {
+public:
+    explicit RowConverter(int depth) : depth_(depth) {
+        grey_[0] = zal_transparent;
+        for (int v = 1; v < 256; ++v) grey_[static_cast<size_t>(v)] = makecol(v, v, v);
     }
+
+    void convert(std::span<const uint8_t> row, std::span<int> values) {
+        const size_t step = static_cast<size_t>(depth_ / 8);
+        for (size_t x = 0; x < values.size(); ++x) {
+            const auto p = row.subspan(x * step, step);
+            switch (depth_) {
+            case 8: values[x] = grey_[p[0]]; break;
+            case 24: values[x] = colour_(p[0], p[1], p[2]); break;
+            default:
+                values[x] = colour_(inverted_cmyk(p[0], p[3]), inverted_cmyk(p[1], p[3]), inverted_cmyk(p[2], p[3]));
+            }
+        }
+    }
+
+    ColourMaker &colour() { return colour_; }
+
+private:
+    int depth_;
+    int grey_[256];
+    ColourMaker colour_;
+};
+
+// A libjpeg RGB layout whose bytes are makecol's pixels, and the bits of a
+// 32-bit pixel that libjpeg fills with 0xFF and makecol leaves 0.
+struct Layout {
+    int depth;
+    std::array<int, 3> at;  // bit positions of red, green and blue
+    J_COLOR_SPACE space;
+    uint32_t filler;
+};
+
+std::optional<Layout> direct_layout(int depth, const ColourMaker &colour) {
+#ifdef JCS_EXTENSIONS
+    static constexpr Layout layouts[] = {
+        {24, {16, 8, 0}, JCS_EXT_BGR, 0},           {24, {0, 8, 16}, JCS_EXT_RGB, 0},
+        {32, {16, 8, 0}, JCS_EXT_BGRX, 0xFF000000}, {32, {0, 8, 16}, JCS_EXT_RGBX, 0xFF000000},
+        {32, {24, 16, 8}, JCS_EXT_XBGR, 0xFF},      {32, {8, 16, 24}, JCS_EXT_XRGB, 0xFF},
+    };
+    const auto at = colour.whole_components();
+    if (at)
+        for (const Layout &l : layouts)
+            if (l.depth == depth && l.at == *at) return l;
+#else
+    (void)depth;
+    (void)colour;
+#endif
+    return std::nullopt;
+}
+
+void decode_direct(JpegDecoder &jpeg, BITMAP *bmp, const Layout &layout) {
+    jpeg.output_as(layout.space);
+    jpeg.start();
+    const std::span<JSAMPROW> lines(bmp->line, static_cast<size_t>(bmp->h));
+    for (size_t y = 0; y < lines.size();) {
+        const size_t n = jpeg.read_rows(lines.subspan(y));
+        if (layout.filler)
+            for (size_t i = y; i < y + n; ++i) {
+                const std::span<uint32_t> row(reinterpret_cast<uint32_t *>(lines[i]), static_cast<size_t>(bmp->w));
+                for (uint32_t &p : row) p &= ~layout.filler;
+            }
+        y += n;
+    }
+    jpeg.finish();
+}
+
+void decode_rows(JpegDecoder &jpeg, BITMAP *bmp, RowConverter &converter) {
+    jpeg.start();
+    const auto width = static_cast<size_t>(jpeg.width());
+    std::vector<uint8_t> row(width * static_cast<size_t>(jpeg.components()));
+    std::vector<int> values(width);
+    JSAMPROW rows[1] = {row.data()};
+    for (int y = 0; y < jpeg.height();) {
+        if (jpeg.read_rows(rows) == 0) continue;
+        converter.convert(row, values);
+        put_row(bmp, y++, values);
+    }
+    jpeg.finish();
+}
+
+void unsupported_depth(int depth, const char *name) {
+    const std::string message = "Jpeg: Unsupported bit depth " + std::to_string(depth) + " in JPEG file";
+    osko_panic(message.c_str(), name);
+}
+
+// The order of a decode into one buffer: libjpeg's errors, then the bitmap,
+// then the depth. Taken where the bitmap cannot be made or the depth is
+// not one the loader has pixels for.
+BITMAP *from_whole_image(JpegDecoder &jpeg, const char *name) {
+    const JpegImage image = load_jpeg(jpeg);
+    Bitmap bmp(new_bitmap(get_color_depth(), image.width, image.height));
+    if (!bmp) osko_panic("Jpeg: Out of memory loading .JPG file :", name);
+    if (image.depth != 8 && image.depth != 24 && image.depth != 32) unsupported_depth(image.depth, name);
+    RowConverter converter(image.depth);
+    const size_t row_size = static_cast<size_t>(image.width) * static_cast<size_t>(image.depth / 8);
+    const std::span<const uint8_t> pixels(image.pixels.get(), row_size * static_cast<size_t>(image.height));
+    std::vector<int> values(static_cast<size_t>(image.width));
+    for (int y = 0; y < image.height; ++y) {
+        converter.convert(pixels.subspan(static_cast<size_t>(y) * row_size, row_size), values);
+        put_row(bmp.get(), y, values);
+    }
+    return bmp.release();
 }
 
 }  // namespace
 
 BITMAP *iload_jpg(const char *name) {
-    JpegImage image;
-    {
-        Stream stream = open_stream(name);
-        image = load_jpeg(stream->fp);
-    }
-    Bitmap bmp(new_bitmap(get_color_depth(), image.width, image.height));
-    if (!bmp) osko_panic("Jpeg: Out of memory loading .JPG file :", name);
-    if (image.depth != 8 && image.depth != 24 && image.depth != 32) {
-        const std::string message = "Jpeg: Unsupported bit depth " + std::to_string(image.depth) + " in JPEG file";
-        osko_panic(message.c_str(), name);
-    }
+    Stream stream = open_stream(name);
+    JpegDecoder jpeg(stream->fp);
+    const int depth = 8 * jpeg.components();
+    Bitmap bmp;
+    if (depth == 8 || depth == 24 || depth == 32) bmp.reset(new_bitmap(get_color_depth(), jpeg.width(), jpeg.height()));
+    if (!bmp) return from_whole_image(jpeg, name);
 
-    int grey[256];
-    grey[0] = zal_transparent;
-    for (int v = 1; v < 256; ++v) grey[v] = makecol(v, v, v);
-
-    const size_t step = static_cast<size_t>(image.depth / 8);
-    const auto width = static_cast<size_t>(image.width);
-    const std::span<const uint8_t> pixels(image.pixels.get(), width * static_cast<size_t>(image.height) * step);
-    std::vector<int> values(width);
-    ColourMaker colour;
-    for (int y = 0; y < image.height; ++y) {
-        const auto row = pixels.subspan(static_cast<size_t>(y) * width * step, width * step);
-        for (size_t x = 0; x < width; ++x) values[x] = pixel(row.subspan(x * step, step), image.depth, grey, colour);
-        put_row(bmp.get(), y, values);
-    }
+    RowConverter converter(depth);
+    const auto layout = depth == 24 && writes_directly(bmp.get())
+                            ? direct_layout(bitmap_color_depth(bmp.get()), converter.colour())
+                            : std::nullopt;
+    if (layout)
+        decode_direct(jpeg, bmp.get(), *layout);
+    else
+        decode_rows(jpeg, bmp.get(), converter);
     return bmp.release();
 }
 

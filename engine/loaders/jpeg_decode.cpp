@@ -1,11 +1,7 @@
-// load_jpeg: drives libjpeg over a stdio stream and keeps the whole image as
-// one buffer of 8-bit components. libjpeg's fatal errors become panics.
-#include "loaders.h"
+// Driving libjpeg over a stdio stream; libjpeg's fatal errors become panics.
+#include "jpeg_decoder.h"
+
 #include "sizes.h"
-
-#include <cstring>
-
-#include <jpeglib.h>
 
 namespace zal::loaders {
 
@@ -18,47 +14,53 @@ void load_jpeg_error_exit(j_common_ptr object) {
     osko_panic("Jpeg decompression error:", buffer);
 }
 
-struct Decompressor {
-    jpeg_decompress_struct object{};
-    jpeg_error_mgr errors{};
-
-    Decompressor() {
-        object.err = jpeg_std_error(&errors);
-        errors.error_exit = load_jpeg_error_exit;
-        jpeg_create_decompress(&object);
-    }
-    ~Decompressor() { jpeg_destroy_decompress(&object); }
-    Decompressor(const Decompressor &) = delete;
-    Decompressor &operator=(const Decompressor &) = delete;
-};
-
 }  // namespace
 
-JpegImage load_jpeg(FILE *stream) {
-    Decompressor d;
-    jpeg_decompress_struct &object = d.object;
-    jpeg_stdio_src(&object, stream);
-    jpeg_read_header(&object, TRUE);
-    jpeg_calc_output_dimensions(&object);
+JpegDecoder::JpegDecoder(FILE *stream) {
+    object_.err = jpeg_std_error(&errors_);
+    errors_.error_exit = load_jpeg_error_exit;
+    jpeg_create_decompress(&object_);
+    jpeg_stdio_src(&object_, stream);
+    jpeg_read_header(&object_, TRUE);
+    jpeg_calc_output_dimensions(&object_);
+}
 
+JpegDecoder::~JpegDecoder() { jpeg_destroy_decompress(&object_); }
+
+void JpegDecoder::output_as(J_COLOR_SPACE space) {
+    object_.out_color_space = space;
+    jpeg_calc_output_dimensions(&object_);
+}
+
+void JpegDecoder::start() { jpeg_start_decompress(&object_); }
+
+size_t JpegDecoder::read_rows(std::span<JSAMPROW> rows) {
+    return jpeg_read_scanlines(&object_, rows.data(), static_cast<JDIMENSION>(rows.size()));
+}
+
+void JpegDecoder::finish() { jpeg_finish_decompress(&object_); }
+
+JpegImage load_jpeg(JpegDecoder &decoder) {
     JpegImage image;
-    image.width = static_cast<int>(object.output_width);
-    image.height = static_cast<int>(object.output_height);
+    image.width = decoder.width();
+    image.height = decoder.height();
     const int64_t pixel_count = int64_t{image.width} * image.height;
-    image.pixels.reset(static_cast<uint8_t *>(get_block(pixel_count, object.output_components)));
+    image.pixels.reset(static_cast<uint8_t *>(get_block(pixel_count, decoder.components())));
 
-    jpeg_start_decompress(&object);
-    const size_t row_size = size_t{object.output_width} * static_cast<size_t>(object.output_components);
-    JSAMPARRAY row = object.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&object), JPOOL_IMAGE,
-                                              static_cast<JDIMENSION>(row_size), 1);
-    while (object.output_scanline < object.output_height) {
-        const size_t y = object.output_scanline;
-        jpeg_read_scanlines(&object, row, 1);
-        std::memcpy(image.pixels.get() + y * row_size, row[0], row_size);
+    decoder.start();
+    const size_t row_size = static_cast<size_t>(image.width) * static_cast<size_t>(decoder.components());
+    for (size_t y = 0; y < static_cast<size_t>(image.height);) {
+        JSAMPROW row = image.pixels.get() + y * row_size;
+        y += decoder.read_rows({&row, 1});
     }
-    image.depth = 8 * object.output_components;
-    jpeg_finish_decompress(&object);
+    image.depth = 8 * decoder.components();
+    decoder.finish();
     return image;
+}
+
+JpegImage load_jpeg(FILE *stream) {
+    JpegDecoder decoder(stream);
+    return load_jpeg(decoder);
 }
 
 }  // namespace zal::loaders

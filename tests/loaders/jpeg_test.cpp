@@ -76,6 +76,33 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegFiles,
                              return std::string(info.param.name) + std::to_string(info.param.depth);
                          });
 
+struct LayoutCase {
+    int depth, r, g, b;  // bit positions of the components
+};
+
+void PrintTo(const LayoutCase &c, std::ostream *os) {
+    *os << c.depth << " bits, red at " << c.r << ", green at " << c.g << ", blue at " << c.b;
+}
+
+class JpegLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+// Component orders a display driver may choose besides Allegro's default
+// (red lowest), whether or not libjpeg can write them straight into the
+// bitmap.
+TEST_P(JpegLayouts, PixelsAreMakecolsInEveryComponentOrder) {
+    const LayoutCase c = GetParam();
+    use_depth(c.depth, 0);
+    const ComponentShifts shifts(c.depth, c.r, c.g, c.b);
+    Bitmap bmp(iload_bitmap(fixture("colour.jpg").c_str()));
+    ASSERT_TRUE(bmp);
+    expect_pixels(bmp.get(), read_pnm(fixture("colour.pnm")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, JpegLayouts,
+                         ::testing::Values(LayoutCase{24, 16, 8, 0}, LayoutCase{24, 8, 16, 0}, LayoutCase{32, 16, 8, 0},
+                                           LayoutCase{32, 24, 16, 8}, LayoutCase{32, 8, 16, 24},
+                                           LayoutCase{32, 20, 10, 0}));
+
 TEST(Jpeg, FixturesHoldBlackAndGreyZero) {
     // The cases above only mean something if the files have these pixels.
     EXPECT_EQ(read_pnm(fixture("grey.pnm")).at(2, 2, 0), 0);

@@ -51,6 +51,29 @@ inline void use_depth(int depth, int transparent) {
     zal_transparent = transparent;
 }
 
+// Allegro's bit positions of red, green and blue at 24 or 32 bits, moved
+// for the life of the object as a display driver may set them.
+class ComponentShifts {
+public:
+    ComponentShifts(int depth, int r, int g, int b)
+        : at_(depth == 24 ? std::array<int *, 3>{&_rgb_r_shift_24, &_rgb_g_shift_24, &_rgb_b_shift_24}
+                          : std::array<int *, 3>{&_rgb_r_shift_32, &_rgb_g_shift_32, &_rgb_b_shift_32}),
+          saved_{*at_[0], *at_[1], *at_[2]} {
+        *at_[0] = r;
+        *at_[1] = g;
+        *at_[2] = b;
+    }
+    ~ComponentShifts() {
+        for (size_t i = 0; i < 3; ++i) *at_[i] = saved_[i];
+    }
+    ComponentShifts(const ComponentShifts &) = delete;
+    ComponentShifts &operator=(const ComponentShifts &) = delete;
+
+private:
+    std::array<int *, 3> at_;
+    std::array<int, 3> saved_;
+};
+
 inline std::string fixture(const std::string &name) { return std::string(LOADER_FIXTURES) + "/" + name; }
 
 struct BitmapDestroyer {
