@@ -17,32 +17,35 @@ std::int64_t check_pages(ScriptFile &file) {
     std::int64_t line_number = 0;
     std::int64_t links = 0;  // links seen since the last declaration
     std::int64_t errors = 0;
-    file.each_line([&](std::string_view line) {
-        ++line_number;
-        if (has_tag(line, tag::page)) {
-            links = 0;
-            current = opened_name(line);
-        }
-        if (has_tag(line, tag::endpage)) {
-            if (links == 0) {
-                say("Page '", current, "' has no links at line ", line_number, "\n");
-                ++errors;
+    file.each_chunk([&](std::string_view lines) {
+        each_line(lines, [&](std::string_view line) {
+            ++line_number;
+            const LineTags tags = tags_of(line);
+            if (tags.page) {
+                links = 0;
+                current = opened_name(line);
             }
-            current = no_page;
-        }
-        if (const auto link = find_link(line)) {
-            ++links;
-            if (!link->closed) {
-                say("No ending quote in link at line ", line_number, " in page '", current, "'\n");
-                ++errors;
-            } else if (find_page(link->target) == 0) {
-                say("Page '", link->target, "' not found in link at line ", line_number,
-                    " in page '", current, "'\n");
-                ++errors;
+            if (tags.endpage) {
+                if (links == 0) {
+                    say("Page '", current, "' has no links at line ", line_number, "\n");
+                    ++errors;
+                }
+                current = no_page;
             }
-        } else if (has_tag(line, tag::random_page)) {
-            ++links;
-        }
+            if (const auto &link = tags.link) {
+                ++links;
+                if (!link->closed) {
+                    say("No ending quote in link at line ", line_number, " in page '", current, "'\n");
+                    ++errors;
+                } else if (find_page(link->target) == 0) {
+                    say("Page '", link->target, "' not found in link at line ", line_number, " in page '",
+                        current, "'\n");
+                    ++errors;
+                }
+            } else if (tags.random_page) {
+                ++links;
+            }
+        });
     });
     return errors;
 }

@@ -6,8 +6,11 @@ namespace pagelint {
 
 std::int64_t count_pages(ScriptFile &file) {
     std::int64_t count = 0;
-    file.each_line([&](std::string_view line) {
-        if (has_tag(line, tag::page)) ++count;
+    file.each_chunk([&](std::string_view lines) {
+        // A line counts once, however many declarations it holds.
+        for (std::size_t at = find_declaration(lines); at != std::string_view::npos;
+             at = find_declaration(lines, end_of_line(lines, at)))
+            ++count;
     });
     return count;
 }

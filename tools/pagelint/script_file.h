@@ -1,10 +1,12 @@
 // A conversation script opened for the checker's passes: each pass reads the
-// file from its start in large blocks and hands over one whole line at a time.
+// file from its start in large blocks and hands them over cut at line ends,
+// so that every piece holds whole lines only.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,42 +18,89 @@ public:
 
     explicit operator bool() const { return fp_ != nullptr; }
 
-    // Calls on_line(std::string_view) for every line of the file, in order. A
-    // line runs up to and including its line end, however long it is; the last
-    // line may lack one. A read error ends the pass like the end of the file.
-    template <class OnLine>
-    void each_line(OnLine &&on_line) {
+    // Calls on_lines(std::string_view) with the whole file in order, in
+    // pieces that end with a line end; only the last piece of the file may
+    // end without one. A line longer than a block makes the buffer grow to
+    // hold it. A read error ends the pass like the end of the file.
+    template <class OnLines>
+    void each_chunk(OnLines &&on_lines) {
         std::rewind(fp_.get());
-        block_.resize(block_size);
-        std::string carried;  // the start of a line that crosses a block boundary
+        std::size_t kept = 0;  // the start of a line that crosses a block boundary
         for (;;) {
-            const std::size_t got = std::fread(block_.data(), 1, block_.size(), fp_.get());
-            std::string_view rest(block_.data(), got);
-            for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-                const std::string_view piece = rest.substr(0, end + 1);
-                rest.remove_prefix(end + 1);
-                if (carried.empty()) {
-                    on_line(piece);
-                } else {
-                    carried += piece;
-                    on_line(std::string_view(carried));
-                    carried.clear();
-                }
+            buffer_.resize(kept + block_size);
+            const std::size_t got = std::fread(buffer_.data() + kept, 1, block_size, fp_.get());
+            const std::string_view held(buffer_.data(), kept + got);
+            if (got < block_size) {
+                if (!held.empty()) on_lines(held);
+                return;
             }
-            carried += rest;
-            if (got < block_.size()) break;
+            const void *last = memrchr(held.data(), '\n', held.size());
+            if (!last) {
+                kept = held.size();
+                continue;
+            }
+            const std::size_t lines = static_cast<std::size_t>(static_cast<const char *>(last) - held.data()) + 1;
+            on_lines(held.substr(0, lines));
+            kept = held.size() - lines;
+            std::memmove(buffer_.data(), buffer_.data() + lines, kept);
         }
-        if (!carried.empty()) on_line(std::string_view(carried));
     }
 
 private:
-    static constexpr std::size_t block_size = std::size_t{1} << 20;
+    static constexpr std::size_t block_size = std::size_t{128} << 10;  // stays in the cache
 
     struct Closer {
         void operator()(std::FILE *fp) const { std::fclose(fp); }
     };
     std::unique_ptr<std::FILE, Closer> fp_;
-    std::vector<char> block_;
+    std::vector<char> buffer_;
 };
+
+// Where the line holding position at begins, and where the next one does
+// (the end of text for a last line without a line end).
+inline std::size_t start_of_line(std::string_view text, std::size_t at) {
+    const void *end = memrchr(text.data(), '\n', at);
+    return end ? static_cast<std::size_t>(static_cast<const char *>(end) - text.data()) + 1 : 0;
+}
+
+inline std::size_t end_of_line(std::string_view text, std::size_t at) {
+    const std::size_t end = text.find('\n', at);
+    return end == std::string_view::npos ? text.size() : end + 1;
+}
+
+// The line ends in text, eight bytes at a time: each byte lane of a word
+// sums the line ends seen in it over up to 255 words, then the lanes are
+// added up.
+inline std::int64_t count_line_ends(std::string_view text) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, line_ends = 0x0A0A0A0A0A0A0A0Aull;
+    constexpr std::uint64_t even_lanes = 0x00FF00FF00FF00FFull, sum_pairs = 0x0001000100010001ull;
+    std::int64_t count = 0;
+    std::size_t i = 0;
+    while (i + 8 <= text.size()) {
+        std::uint64_t lanes = 0;
+        for (int round = 0; round < 255 && i + 8 <= text.size(); ++round, i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            word ^= line_ends;  // a line end is now a zero byte
+            // 0x80 in each zero byte and 0 in every other.
+            lanes += ~(((word & low7) + low7) | word | low7) >> 7;
+        }
+        const std::uint64_t pairs = (lanes & even_lanes) + (lanes >> 8 & even_lanes);
+        count += static_cast<std::int64_t>((pairs * sum_pairs) >> 48);
+    }
+    for (; i < text.size(); ++i) count += text[i] == '\n';
+    return count;
+}
+
+// Each line of a piece, line end included.
+template <class OnLine>
+void each_line(std::string_view lines, OnLine &&on_line) {
+    while (!lines.empty()) {
+        const auto *end = static_cast<const char *>(std::memchr(lines.data(), '\n', lines.size()));
+        const std::size_t length = end ? static_cast<std::size_t>(end - lines.data()) + 1 : lines.size();
+        on_line(lines.substr(0, length));
+        lines.remove_prefix(length);
+    }
+}
 
 }  // namespace pagelint

@@ -1,7 +1,31 @@
 // Taking page names and link targets out of a script line.
 #include "script_line.h"
 
+#include <cstring>
+
 namespace pagelint {
+
+namespace {
+
+// The positions in line of a character, in order.
+template <class OnAt>
+void each_position(std::string_view line, char c, OnAt &&on_at) {
+    for (const char *p = line.data(), *end = line.data() + line.size();
+         (p = static_cast<const char *>(std::memchr(p, c, static_cast<std::size_t>(end - p)))); ++p)
+        on_at(static_cast<std::size_t>(p - line.data()));
+}
+
+// "random_page=\"" has no '[', but its '=' is rare in text.
+bool has_random_page(std::string_view line) {
+    constexpr std::size_t before = tag::random_page.size() - 2;  // the part before "=\""
+    bool found = false;
+    each_position(line, '=', [&](std::size_t at) {
+        found = found || (at >= before && line.substr(at - before).starts_with(tag::random_page));
+    });
+    return found;
+}
+
+}  // namespace
 
 std::optional<std::string_view> declared_name(std::string_view line) {
     const std::size_t open = line.find('"');
@@ -17,16 +41,26 @@ std::string_view opened_name(std::string_view line) {
     return rest.substr(0, rest.find('"'));
 }
 
-std::optional<Link> find_link(std::string_view line) {
-    for (const std::string_view link_tag : tag::links) {
-        const std::size_t at = line.find(link_tag);
-        if (at == std::string_view::npos) continue;
-        const std::string_view rest = line.substr(at + link_tag.size());
+LineTags tags_of(std::string_view line) {
+    LineTags tags;
+    std::array<std::size_t, tag::links.size()> link_at;
+    link_at.fill(std::string_view::npos);
+    each_position(line, '[', [&](std::size_t at) {
+        const std::string_view rest = line.substr(at);
+        tags.page = tags.page || rest.starts_with(tag::page);
+        tags.endpage = tags.endpage || rest.starts_with(tag::endpage);
+        for (std::size_t k = 0; k < tag::links.size(); ++k)
+            if (link_at[k] == std::string_view::npos && rest.starts_with(tag::links[k])) link_at[k] = at;
+    });
+    for (std::size_t k = 0; k < tag::links.size(); ++k) {
+        if (link_at[k] == std::string_view::npos) continue;
+        const std::string_view rest = line.substr(link_at[k] + tag::links[k].size());
         const std::size_t close = rest.rfind('"');
-        if (close == std::string_view::npos) return Link{false, {}};
-        return Link{true, rest.substr(0, close)};
+        tags.link = close == std::string_view::npos ? Link{false, {}} : Link{true, rest.substr(0, close)};
+        return tags;
     }
-    return std::nullopt;
+    tags.random_page = has_random_page(line);
+    return tags;
 }
 
 }  // namespace pagelint

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -17,8 +18,9 @@ inline constexpr std::array<std::string_view, 4> links = {
 
 namespace pagelint {
 
-inline bool has_tag(std::string_view line, std::string_view tag) {
-    return line.find(tag) != std::string_view::npos;
+// Position of the first page declaration in text from `from` on, or npos.
+inline std::size_t find_declaration(std::string_view text, std::size_t from = 0) {
+    return text.find(tag::page, from);
 }
 
 // Name of a page declaration as collected for the page table: from just after
@@ -35,7 +37,14 @@ struct Link {
     std::string_view target; // up to the last double quote of the line
 };
 
-// The one link a line holds, if any.
-std::optional<Link> find_link(std::string_view line);
+// Which tags a line holds, from one pass over its '[' characters.
+struct LineTags {
+    bool page = false;
+    bool endpage = false;
+    std::optional<Link> link;  // the one link the line holds, if any
+    bool random_page = false;  // looked for only when the line holds no link
+};
+
+LineTags tags_of(std::string_view line);
 
 }  // namespace pagelint
