@@ -15,6 +15,19 @@ namespace zal::loaders {
 
 namespace {
 
+// Each row's pixels through lut into the bitmap.
+void draw_rows(BITMAP *bmp, const CelFile &cel, const int lut[PAL_SIZE]) {
+    const auto width = static_cast<size_t>(cel.width);
+    std::vector<uint8_t> row(width);
+    std::vector<int> values(width);
+    const ByteCursor bytes = cel.bytes();
+    for (int y = 0; y < cel.height; ++y) {
+        bytes.copy(cel.row_offset(y), row);
+        std::transform(row.begin(), row.end(), values.begin(), [&](uint8_t v) { return lut[v]; });
+        put_row(bmp, y, values);
+    }
+}
+
 // The file's palette as Allegro takes it: components 0 to 63. Larger values
 // are cut to 63, the top of the range Allegro's conversion tables cover.
 void read_palette(const CelFile &cel, PALETTE pal) {
@@ -44,6 +57,24 @@ void convert_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char
     }
 }
 
+// Above 8 bits, where rows may be stored straight: each pixel value is what
+// blit gives for it through the file's palette (one blit of all 256 values
+// tells), 0 is transparent, and every pixel is written, so no clearing.
+void convert_rows_by_table(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char *name) {
+    int lut[PAL_SIZE];
+    {
+        PaletteSelection selection(pal);
+        Bitmap indices(new_bitmap(8, PAL_SIZE, 1));
+        Bitmap colours(new_bitmap(bitmap_color_depth(bmp), PAL_SIZE, 1));
+        if (!indices || !colours) osko_panic("Create icb failed for image", name);
+        for (int v = 0; v < PAL_SIZE; ++v) indices->line[0][v] = static_cast<uint8_t>(v);
+        blit(indices.get(), colours.get(), 0, 0, 0, 0, PAL_SIZE, 1);
+        for (int v = 0; v < PAL_SIZE; ++v) lut[v] = getpixel(colours.get(), v, 0);
+    }
+    lut[0] = zal_transparent;
+    draw_rows(bmp, cel, lut);
+}
+
 // At 8 bits: each file colour becomes the nearest entry of the host's own
 // palette, raised to 1 where that is entry 0, which stays for transparency.
 void remap_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal) {
@@ -54,15 +85,7 @@ void remap_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal) {
         const int c = makecol(pal[v].r, pal[v].g, pal[v].b);
         lut[v] = c != 0 ? c : 1;
     }
-    const auto width = static_cast<size_t>(cel.width);
-    std::vector<uint8_t> row(width);
-    std::vector<int> values(width);
-    const ByteCursor bytes = cel.bytes();
-    for (int y = 0; y < cel.height; ++y) {
-        bytes.copy(cel.row_offset(y), row);
-        std::transform(row.begin(), row.end(), values.begin(), [&](uint8_t v) { return lut[v]; });
-        put_row(bmp, y, values);
-    }
+    draw_rows(bmp, cel, lut);
 }
 
 }  // namespace
@@ -73,11 +96,15 @@ BITMAP *iload_cel(const char *name) {
     read_palette(cel, pal);
     Bitmap bmp(new_bitmap(get_color_depth(), cel.width, cel.height));
     if (!bmp) osko_panic("Create bitmap failed for image", name);
-    clear_to_color(bmp.get(), zal_transparent);
-    if (zal_bpp == 8 && bitmap_color_depth(bmp.get()) == 8)
+    if (zal_bpp == 8 && bitmap_color_depth(bmp.get()) == 8) {
+        clear_to_color(bmp.get(), zal_transparent);
         remap_rows(bmp.get(), cel, pal);
-    else
+    } else if (writes_directly(bmp.get())) {
+        convert_rows_by_table(bmp.get(), cel, pal, name);
+    } else {
+        clear_to_color(bmp.get(), zal_transparent);
         convert_rows(bmp.get(), cel, pal, name);
+    }
     return bmp.release();
 }
 

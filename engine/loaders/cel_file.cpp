@@ -1,6 +1,8 @@
 // Reading a CEL file into memory and taking its header.
 #include "cel_file.h"
 
+#include "huge_pages.h"
+
 namespace zal::loaders {
 
 CelFile read_cel(const char *name) {
@@ -10,6 +12,7 @@ CelFile read_cel(const char *name) {
         const int length = ifilelength(stream.get());
         cel.image.reset(static_cast<uint8_t *>(M_get(1, length)));
         cel.length = static_cast<size_t>(length);
+        prefer_huge_pages(cel.image.get(), cel.length);
         iread(cel.image.get(), length, stream.get());
     }
     const ByteCursor bytes = cel.bytes();

@@ -99,6 +99,23 @@ TEST_F(CelTest, MissingPixelsOfAShortFileAreTransparent) {
         EXPECT_EQ(getpixel(bmp.get(), i % 4, i / 4), i < 5 ? makecol(255, 255, 255) : 0x123456) << "pixel " << i;
 }
 
+TEST_F(CelTest, OutsideSolidDrawingOnlyTheTransparentPixelsFollowTheMode) {
+    // The image is cleared and its rows blitted, which ignore the drawing
+    // mode; the transparent pixels are put, and in XOR mode they are the
+    // colour of palette entry 0 XOR the transparent value.
+    use_depth(32, 0x00FF00FF);
+    const CelPalette pal = test_palette();
+    drawing_mode(DRAW_MODE_XOR, nullptr, 0, 0);
+    Bitmap bmp(iload_bitmap(write(cel_bytes(3, 2, test_pixels, pal)).c_str()));
+    solid_mode();
+    ASSERT_TRUE(bmp);
+    const int entry0 = makecol(_rgb_scale_6[pal[0].r], _rgb_scale_6[pal[0].g], _rgb_scale_6[pal[0].b]);
+    for (int i = 0; i < 6; ++i) {
+        const int want = test_pixels[i] == 0 ? entry0 ^ 0x00FF00FF : expected(test_pixels[i], pal, 32);
+        EXPECT_EQ(getpixel(bmp.get(), i % 3, i / 3), want) << "pixel " << i;
+    }
+}
+
 TEST_F(CelTest, ZeroSizedImageLoads) {
     use_depth(16, 0);
     Bitmap bmp(iload_bitmap(write(cel_bytes(0, 5, {}, CelPalette{})).c_str()));
