@@ -86,8 +86,9 @@ void unpack_OBJECT(OBJECT *object, const unsigned char record[ZAL_OBJECT_RECORD_
 /* Finds the lump of that name (up to 8 bytes, case matters) in the WAD
  * container at byte 40; 1 with the stream at the lump's data, else 0. The
  * first entry of that name wins; a directory cut short by the end of the
- * file ends the search. A wrong magic is reported by RejectWad with the
- * stream's file name. */
+ * file ends the search. A lump whose data would begin before the start of
+ * the file leaves the stream at the file's end. A wrong magic is reported by
+ * RejectWad with the stream's file name. */
 int GetWadEntry(IFILE *stream, const char *name);
 /* The same lookup on a whole .mz1 file held in memory, reading nothing
  * outside it: 1 with *position the file position of the lump's data (which

@@ -88,7 +88,13 @@ int GetWadEntry(IFILE *stream, const char *name) {
     StreamSource source(stream);
     const Lookup found = find_lump(source, name);
     if (found.result < 0) RejectWad(found.magic, stream->name);
-    if (found.result == 1) iseek(stream, static_cast<int>(found.position), 0);
+    if (found.result == 1) {
+        // No stream position lies before the start of the file (or past what
+        // an int holds): such a lump is read from the end of the file, where
+        // nothing is found, instead of from wherever the walk stopped.
+        const bool reachable = found.position >= 0 && found.position <= std::numeric_limits<int>::max();
+        iseek(stream, reachable ? static_cast<int>(found.position) : ifilelength(stream), 0);
+    }
     return found.result;
 }
 

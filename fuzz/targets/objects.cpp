@@ -70,8 +70,10 @@ void objects(Bytes data) {
         const int on_stream = GetWadEntry(stream.get(), name);
         expect(found >= 0, "GetWadEntry took a magic that FindWadEntry refuses");
         expect(on_stream == found, "GetWadEntry and FindWadEntry disagree");
-        if (found == 1 && position >= 0 && position <= INT_MAX)
-            expect(itell(stream.get()) == position, "GetWadEntry left the stream away from the lump");
+        if (found != 1) return;
+        const bool reachable = position >= 0 && position <= INT_MAX;
+        expect(itell(stream.get()) == (reachable ? position : ifilelength(stream.get())),
+               "GetWadEntry left the stream away from the lump");
     });
 
     std::filesystem::remove(new_name);

@@ -63,6 +63,20 @@ TEST(Wad, StreamAndMemoryLookupsAgree) {
     }
 }
 
+// The stream can't stand before the file's start: it is left at the end,
+// where the lump's reader finds nothing, not inside the directory.
+TEST(Wad, LumpBeforeTheFileLeavesTheStreamAtItsEnd) {
+    testkit::TempDir dir;
+    std::string file = wad({{"OBJECTS ", "data"}, {"MAPINFO", "info"}});
+    set32(file, 40 + get32(file, 48), static_cast<uint32_t>(-100));  // the first entry's data offset
+    const std::string path = dir.file("f.mz1");
+    testkit::write_file(path, file);
+    IFILE *in = iopen(path.c_str());
+    EXPECT_EQ(GetWadEntry(in, "OBJECTS "), 1);
+    EXPECT_EQ(itell(in), static_cast<int>(file.size()));
+    iclose(in);
+}
+
 TEST(Wad, WrongMagicPrintsTheWordAndPanicsNamingTheFile) {
     testkit::TempDir dir;
     const std::string path = dir.file("bad.mz1");
