@@ -2,6 +2,7 @@
 // Allegro sample; a file it cannot use gives none, never a panic.
 #include "allegro_guards.h"
 #include "bounded_stream.h"
+#include "huge_pages.h"
 #include "support_guards.h"
 
 #include <zal_loaders.h>
@@ -53,15 +54,21 @@ void fill8(BoundedStream &in, SAMPLE *sample, int64_t length) {
 }
 
 // 16-bit values are signed in the file; Allegro plays them with the top bit
-// flipped. Bytes past the chunk's whole frames stay in the stream.
+// flipped. They are read into the sample a block at a time and flipped
+// there while the block is in cache. Bytes past the chunk's whole frames
+// stay in the stream.
 void fill16(BoundedStream &in, SAMPLE *sample) {
     const size_t count = static_cast<size_t>(sample->len) * (sample->stereo ? 2 : 1);
-    auto *values = static_cast<uint16_t *>(sample->data);
-    const std::span<uint8_t> bytes(static_cast<uint8_t *>(sample->data), 2 * count);
-    const size_t whole = in.read(bytes) / 2;
-    for (size_t i = 0; i < count; ++i) {
-        const auto v = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        values[i] = i < whole ? static_cast<uint16_t>(v ^ 0x8000) : uint16_t{32768};
+    const std::span<uint8_t> data(static_cast<uint8_t *>(sample->data), 2 * count);
+    const std::span<uint16_t> values(static_cast<uint16_t *>(sample->data), count);
+    constexpr size_t block = size_t{256} << 10;
+    for (size_t at = 0; at < data.size(); at += block) {
+        const auto bytes = data.subspan(at, std::min(block, data.size() - at));
+        const auto part = values.subspan(at / 2, bytes.size() / 2);
+        const size_t whole = in.read(bytes) / 2;
+        for (size_t i = 0; i < whole; ++i)
+            part[i] = static_cast<uint16_t>((bytes[2 * i] | bytes[2 * i + 1] << 8) ^ 0x8000);
+        std::fill(part.begin() + static_cast<std::ptrdiff_t>(whole), part.end(), uint16_t{32768});
     }
 }
 
@@ -74,6 +81,7 @@ SAMPLE *read_data(BoundedStream &in, const Format &format, int64_t length, int64
     SAMPLE *sample = create_sample(format.bits, format.channels == 2 ? TRUE : FALSE, format.frequency,
                                    static_cast<int>(frames));
     if (!sample) return nullptr;
+    prefer_huge_pages(sample->data, static_cast<size_t>(frames) * static_cast<size_t>(format.channels * format.bits / 8));
     if (format.bits == 8)
         fill8(in, sample, length);
     else

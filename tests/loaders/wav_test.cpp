@@ -135,6 +135,18 @@ TEST_F(WavTest, DataCutShortIsFilledWithSilence) {
     Sample s16 = load(sixteen);
     ASSERT_TRUE(s16);
     EXPECT_EQ(words(s16.get()), (std::vector<uint16_t>{0x9234, 32768, 32768, 32768}));
+
+    // Longer than one read, cut at an odd byte inside the second read (a
+    // junk chunk first makes the file longer than the stated data).
+    std::string values;
+    for (uint32_t i = 0; i < 150000; ++i) values += le(i * 7, 2);
+    Sample long16 = load(riff(fmt(1, 8000, 16) + chunk("junk", std::string(600000, '\0'))) + "data" + le(800000, 4) +
+                         values + "\x01");
+    ASSERT_TRUE(long16);
+    const std::vector<uint16_t> got = words(long16.get());
+    ASSERT_EQ(got.size(), 400000u);
+    for (uint32_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], i < 150000 ? static_cast<uint16_t>(i * 7 ^ 0x8000) : 32768) << "value " << i;
 }
 
 TEST_F(WavTest, AttachedFileEndsAtItsLength) {
