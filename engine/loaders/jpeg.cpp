@@ -10,6 +10,7 @@
 
 #include <zal_loaders.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
