@@ -20,12 +20,11 @@ JpegDecoder::JpegDecoder(FILE *stream) {
     object_.err = jpeg_std_error(&errors_);
     errors_.error_exit = load_jpeg_error_exit;
     jpeg_create_decompress(&object_);
+    created_.object = &object_;
     jpeg_stdio_src(&object_, stream);
     jpeg_read_header(&object_, TRUE);
     jpeg_calc_output_dimensions(&object_);
 }
-
-JpegDecoder::~JpegDecoder() { jpeg_destroy_decompress(&object_); }
 
 void JpegDecoder::output_as(J_COLOR_SPACE space) {
     object_.out_color_space = space;

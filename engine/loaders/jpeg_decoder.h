@@ -16,7 +16,6 @@ class JpegDecoder {
 public:
     // Reads the header and works out the output size.
     explicit JpegDecoder(FILE *stream);
-    ~JpegDecoder();
     JpegDecoder(const JpegDecoder &) = delete;
     JpegDecoder &operator=(const JpegDecoder &) = delete;
 
@@ -36,6 +35,14 @@ public:
 private:
     jpeg_decompress_struct object_{};
     jpeg_error_mgr errors_{};
+    // Destroys the object once it is created, also when the header read in
+    // the constructor ends in a panic that unwinds.
+    struct Created {
+        jpeg_decompress_struct *object = nullptr;
+        ~Created() {
+            if (object) jpeg_destroy_decompress(object);
+        }
+    } created_;
 };
 
 // The whole image in one buffer; the decoder must not have started.
