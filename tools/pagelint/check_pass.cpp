@@ -1,33 +1,57 @@
 // Third pass: following pages and links line by line. Each line is tested for
 // a declaration, then for the end of a page, then for one link, in that order.
+// A block's lines are read for their tags first, so that the block's link
+// targets are looked up as one batch before its messages are made.
 #include "passes.h"
 #include "report.h"
 #include "script_line.h"
 
 #include <string>
+#include <vector>
 
 namespace pagelint {
 
 namespace {
+
 constexpr std::string_view no_page = "<unknown>";
-}
+
+struct TaggedLine {
+    std::int64_t number;
+    std::string_view text;
+    LineTags tags;
+};
+
+}  // namespace
 
 std::int64_t check_pages(ScriptFile &file) {
     std::string current(no_page);
     std::int64_t line_number = 0;
     std::int64_t links = 0;  // links seen since the last declaration
     std::int64_t errors = 0;
+    std::vector<TaggedLine> tagged;        // the block's lines that hold a tag
+    std::vector<std::string_view> targets; // their closed links' targets, in order
+    std::vector<char> accepted;            // the lookup of each target
     file.each_chunk([&](std::string_view lines) {
+        tagged.clear();
+        targets.clear();
         each_line(lines, [&](std::string_view line) {
             ++line_number;
             const LineTags tags = tags_of(line);
+            if (!tags.page && !tags.endpage && !tags.link && !tags.random_page) return;
+            if (tags.link && tags.link->closed) targets.push_back(tags.link->target);
+            tagged.push_back({line_number, line, tags});
+        });
+        accepted.resize(targets.size());
+        find_pages(targets, accepted);
+        std::size_t answer = 0;
+        for (const auto &[number, line, tags] : tagged) {
             if (tags.page) {
                 links = 0;
                 current = opened_name(line);
             }
             if (tags.endpage) {
                 if (links == 0) {
-                    say("Page '", current, "' has no links at line ", line_number, "\n");
+                    say("Page '", current, "' has no links at line ", number, "\n");
                     ++errors;
                 }
                 current = no_page;
@@ -35,17 +59,17 @@ std::int64_t check_pages(ScriptFile &file) {
             if (const auto &link = tags.link) {
                 ++links;
                 if (!link->closed) {
-                    say("No ending quote in link at line ", line_number, " in page '", current, "'\n");
+                    say("No ending quote in link at line ", number, " in page '", current, "'\n");
                     ++errors;
-                } else if (find_page(link->target) == 0) {
-                    say("Page '", link->target, "' not found in link at line ", line_number, " in page '",
+                } else if (!accepted[answer++]) {
+                    say("Page '", link->target, "' not found in link at line ", number, " in page '",
                         current, "'\n");
                     ++errors;
                 }
             } else if (tags.random_page) {
                 ++links;
             }
-        });
+        }
     });
     return errors;
 }

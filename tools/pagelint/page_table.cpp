@@ -1,6 +1,8 @@
-// The page table: collected names folded to lower case and sorted, a hash
-// table of the whole names for the common lookup of a declared name, and the
-// names' leading bytes in one small array for the search of a leading part.
+// The page table: collected names folded to lower case, sorted and packed in
+// one block, a hash table of the whole names for the common lookup of a
+// declared name, and the names' leading bytes in one small array for the
+// search of a leading part. Lookups come in batches whose memory reads are
+// started ahead of use.
 #include "page_table.h"
 
 #include <algorithm>
@@ -9,40 +11,39 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <span>
 
 namespace pagelint {
 
 std::int64_t pages = 0;
-std::vector<std::string> pageindex;
+PageIndex pageindex;
 
 namespace {
 
+constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+
+// Up to eight bytes of text from position i, as one little-endian word
+// padded with zeros.
+std::uint64_t word_at(std::string_view text, std::size_t i) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+    return word;
+}
+
+// The eight bytes of a word with A to Z folded to lower case.
+std::uint64_t fold_word(std::uint64_t word) {
+    const std::uint64_t low = word & ~highs;                   // each byte's low seven bits
+    const std::uint64_t from_a = low + ones * (0x80 - 'A');      // high bit set from 'A' on
+    const std::uint64_t past_z = low + ones * (0x80 - 'Z' - 1);  // high bit set past 'Z'
+    return word | (from_a & ~past_z & ~word & highs) >> 2;
+}
+
 char fold(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c; }
 
-void fold_all(std::string &text) {
-    for (char &c : text) c = fold(c);
-}
-
-// The first 16 bytes of a folded name as two numbers, padded with zeros.
-// Ordered like the names themselves (a name below another never has a
-// greater head), these let a lookup narrow its search in one small array
-// before it compares whole names.
-using Head = std::array<std::uint64_t, 2>;
-
-Head head(std::string_view name) {
-    Head value{};
-    for (std::size_t i = 0; i < 16; ++i)
-        value[i / 8] = value[i / 8] << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-    return value;
-}
-
-std::uint64_t hash(std::string_view name) {
-    std::uint64_t h = name.size();
-    for (std::size_t i = 0; i < name.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + i, std::min<std::size_t>(8, name.size() - i));
-        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+// Hash of a text as folded; names in the table are folded already.
+std::uint64_t hash(std::string_view text) {
+    std::uint64_t h = text.size();
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        h = (h ^ fold_word(word_at(text, i))) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 32;
     }
     // Every bit of the words reaches the low bits that pick the slot.
@@ -52,63 +53,115 @@ std::uint64_t hash(std::string_view name) {
     return h;
 }
 
-std::vector<Head> heads;  // head of each pageindex entry
+// Whether text, folded, is the name of the table that begins at `at`: the
+// same bytes, then the line end that follows every name.
+bool names_at(std::string_view text, std::uint64_t at) {
+    const std::string_view names = pageindex.text;
+    if (at + text.size() >= names.size() || names[at + text.size()] != '\n') return false;
+    for (std::size_t i = 0; i < text.size(); i += 8)
+        if (fold_word(word_at(text, i)) != word_at(names.substr(at, text.size()), i)) return false;
+    return true;
+}
 
-// Open addressing over the names: each slot holds the index of a name + 1
-// (0 when empty) and a part of its hash, so that most probes compare no name.
-struct Slot {
-    std::uint32_t check;
-    std::uint32_t name;
-};
-std::vector<Slot> slots;
+// The first 16 bytes of a name as folded, as two numbers padded with zeros.
+// Ordered like the folded names themselves (a name below another never has
+// a greater head), these let a lookup narrow its search in one small array
+// before it compares whole names.
+using Head = std::array<std::uint64_t, 2>;
 
-std::uint32_t check_of(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
+Head head(std::string_view name) {
+    Head value{};
+    for (std::size_t i = 0; i < 16; ++i)
+        value[i / 8] = value[i / 8] << 8 | (i < name.size() ? static_cast<unsigned char>(fold(name[i])) : 0u);
+    return value;
+}
 
-bool is_a_name(const std::string &key) {
-    const std::uint64_t h = hash(key);
-    for (std::size_t i = h & (slots.size() - 1);; i = (i + 1) & (slots.size() - 1)) {
-        const Slot slot = slots[i];
-        if (slot.name == 0) return false;
-        if (slot.check == check_of(h) && pageindex[slot.name - 1] == key) return true;
+std::vector<Head> heads;  // head of each name, in table order
+
+// Open addressing over the names: each slot holds where a name begins in
+// the packed names + 1 (0 when empty) in its low 40 bits and a part of the
+// name's hash above, so that most probes compare no name.
+constexpr int place_bits = 40;
+constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
+std::vector<std::uint64_t> slots;
+
+std::uint64_t check_of(std::uint64_t h) { return h >> place_bits; }
+std::size_t home_of(std::uint64_t h) { return h & (slots.size() - 1); }
+
+bool is_a_name(std::string_view target, std::uint64_t h) {
+    for (std::size_t i = home_of(h);; i = (i + 1) & (slots.size() - 1)) {
+        const std::uint64_t slot = slots[i];
+        if (slot == 0) return false;
+        if (slot >> place_bits == check_of(h) && names_at(target, (slot & place_mask) - 1)) return true;
     }
 }
 
 void index_names() {
     std::size_t size = 2;
     while (size < 2 * pageindex.size()) size *= 2;
-    slots.assign(size, Slot{0, 0});
+    slots.assign(size, 0);
     for (std::size_t n = 0; n < pageindex.size(); ++n) {
-        const std::uint64_t h = hash(pageindex[n]);
-        std::size_t i = h & (size - 1);
-        while (slots[i].name != 0) i = (i + 1) & (size - 1);
-        slots[i] = {check_of(h), static_cast<std::uint32_t>(n + 1)};
+        const std::uint64_t h = hash(pageindex.name(n));
+        std::size_t i = home_of(h);
+        while (slots[i] != 0) i = (i + 1) & (size - 1);
+        slots[i] = check_of(h) << place_bits | (pageindex.starts[n] + 1);
     }
 }
 
-// Index of the first entry not below key, given that every entry before
+// Index of the first name not below key, given that every name before
 // `from` is below it: gallops forward, as the answer is nearly always close.
-std::size_t first_name_not_below(std::size_t from, const std::string &key) {
-    std::size_t low = from;   // entries before low are below key
-    std::size_t high = from;  // next entry to test
-    for (std::size_t step = 1; high < pageindex.size() && pageindex[high] < key; step *= 2) {
+std::size_t first_name_not_below(std::size_t from, std::string_view key) {
+    std::size_t low = from;   // names before low are below key
+    std::size_t high = from;  // next name to test
+    for (std::size_t step = 1; high < pageindex.size() && pageindex.name(high) < key; step *= 2) {
         low = high + 1;
         high = low + step;
     }
     high = std::min(high, pageindex.size());
-    return low + static_cast<std::size_t>(
-                     std::lower_bound(pageindex.begin() + static_cast<std::ptrdiff_t>(low),
-                                      pageindex.begin() + static_cast<std::ptrdiff_t>(high), key) -
-                     (pageindex.begin() + static_cast<std::ptrdiff_t>(low)));
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (pageindex.name(mid) < key)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
 }
 
 // The names a folded key leads, if any, follow one another in the sorted
 // table from the first name not below the key. A name whose head is below
-// the key's is below the key, so the search starts at the first name whose
-// head is not below.
-bool leads_a_name(const std::string &key) {
-    const auto from = static_cast<std::size_t>(std::lower_bound(heads.begin(), heads.end(), head(key)) - heads.begin());
-    const std::size_t first = first_name_not_below(from, key);
-    return first < pageindex.size() && pageindex[first].starts_with(key);
+// the key's is below the key, so each search looks for the first name whose
+// head is not below, then goes on from there comparing whole names. The
+// searches of a batch run in step: each round halves the range of every
+// search and fetches the head it tests next, which it reads a round later.
+void find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
+                        std::span<char> accepted) {
+    const std::size_t count = heads.size();
+    if (count == 0) return;
+    std::vector<Head> keys(which.size());
+    std::vector<std::size_t> from(which.size(), 0);
+    for (std::size_t j = 0; j < which.size(); ++j) keys[j] = head(targets[which[j]]);
+    for (std::size_t left = count; left > 1;) {
+        const std::size_t half = left / 2;
+        left -= half;
+        for (std::size_t j = 0; j < which.size(); ++j) {
+            if (heads[from[j] + half] < keys[j]) from[j] += half;
+            __builtin_prefetch(&heads[from[j] + left / 2]);
+        }
+    }
+    for (std::size_t j = 0; j < which.size(); ++j) {
+        from[j] += heads[from[j]] < keys[j];
+        if (from[j] < count) __builtin_prefetch(&pageindex.starts[from[j]]);
+    }
+    for (const std::size_t f : from)
+        if (f < count) __builtin_prefetch(pageindex.text.data() + pageindex.starts[f]);
+    std::string key;
+    for (std::size_t j = 0; j < which.size(); ++j) {
+        key.assign(targets[which[j]]);
+        for (char &c : key) c = fold(c);
+        const std::size_t first = first_name_not_below(from[j], key);
+        accepted[which[j]] = first < count && pageindex.name(first).starts_with(key);
+    }
 }
 
 }  // namespace
@@ -121,20 +174,38 @@ int stricmp(std::string_view a, std::string_view b) {
                : 1;
 }
 
+void find_pages(std::span<const std::string_view> targets, std::span<char> accepted) {
+    // Each lookup of a whole name fetches its home slot `ahead` lookups
+    // before it runs, and the name that slot points to half as far ahead, so
+    // that it finds both in the cache instead of waiting for them.
+    constexpr std::size_t ahead = 16;
+    std::vector<std::uint64_t> hashes(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) hashes[i] = hash(targets[i]);
+    std::vector<std::size_t> parts;  // the targets that may be leading parts of names
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i + ahead < targets.size()) __builtin_prefetch(&slots[home_of(hashes[i + ahead])]);
+        if (i + ahead / 2 < targets.size()) {
+            const std::uint64_t slot = slots[home_of(hashes[i + ahead / 2])];
+            if (slot != 0) __builtin_prefetch(pageindex.text.data() + (slot & place_mask) - 1);
+        }
+        accepted[i] = stricmp(targets[i], "exit") == 0 || is_a_name(targets[i], hashes[i]);
+        if (!accepted[i]) parts.push_back(i);
+    }
+    find_leading_parts(targets, parts, accepted);
+}
+
 int find_page(std::string_view target) {
-    if (stricmp(target, "exit") == 0) return 1;
-    static std::string key;  // kept between lookups to spare an allocation each
-    key.assign(target);
-    fold_all(key);
-    return is_a_name(key) || leads_a_name(key) ? 1 : 0;
+    char accepted = 0;
+    find_pages({&target, 1}, {&accepted, 1});
+    return accepted;
 }
 
 PageTable::PageTable() {
     try {
-        if (pages < 0 || static_cast<std::uint64_t>(pages) > pageindex.max_size() ||
+        if (pages < 0 || static_cast<std::uint64_t>(pages) > pageindex.starts.max_size() ||
             static_cast<std::uint64_t>(pages) >= std::uint64_t{1} << 31)
             throw std::bad_alloc();
-        pageindex.reserve(static_cast<std::size_t>(pages));
+        pageindex.starts.reserve(static_cast<std::size_t>(pages));
         heads.reserve(static_cast<std::size_t>(pages));
     } catch (const std::bad_alloc &) {
         std::fputs("Could not allocate page index, quitting\n", stdout);
@@ -143,21 +214,42 @@ PageTable::PageTable() {
 }
 
 PageTable::~PageTable() {
-    std::vector<std::string>().swap(pageindex);
+    pageindex = PageIndex{};
     std::vector<Head>().swap(heads);
-    std::vector<Slot>().swap(slots);
+    std::vector<std::uint64_t>().swap(slots);
 }
 
 void PageTable::add(std::string_view name) {
     if (static_cast<std::int64_t>(pageindex.size()) >= pages) return;
-    fold_all(pageindex.emplace_back(name));
+    if (pageindex.text.size() + name.size() >= place_mask) throw std::bad_alloc();
+    pageindex.starts.push_back(pageindex.text.size());
+    for (const char c : name) pageindex.text.push_back(fold(c));
+    pageindex.text.push_back('\n');
 }
 
-// Plain string order compares bytes as unsigned values, the same order the
-// lookup searches in.
+// Sorts by head first, whole names only where heads tie, then packs the
+// names again in that order. Plain string order compares bytes as unsigned
+// values, the same order the lookup searches in.
 void PageTable::sort() {
-    std::sort(pageindex.begin(), pageindex.end());
-    for (const auto &name : pageindex) heads.push_back(head(name));
+    struct Entry {
+        Head head;
+        std::size_t name;
+    };
+    std::vector<Entry> order;
+    order.reserve(pageindex.size());
+    for (std::size_t n = 0; n < pageindex.size(); ++n) order.push_back({head(pageindex.name(n)), n});
+    std::sort(order.begin(), order.end(), [](const Entry &a, const Entry &b) {
+        return a.head != b.head ? a.head < b.head : pageindex.name(a.name) < pageindex.name(b.name);
+    });
+    PageIndex sorted;
+    sorted.text.reserve(pageindex.text.size());
+    sorted.starts.reserve(pageindex.size());
+    for (const Entry &entry : order) {
+        sorted.starts.push_back(sorted.text.size());
+        sorted.text.append(pageindex.name(entry.name)).push_back('\n');
+        heads.push_back(entry.head);
+    }
+    std::swap(pageindex, sorted);
     index_names();
 }
 

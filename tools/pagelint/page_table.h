@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,17 +12,35 @@ namespace pagelint {
 
 // Lines of the current file that declare a page; bounds the table.
 extern std::int64_t pages;
+
 // Page names collected from the current file, folded to lower case (A to Z
-// only) and sorted once the collecting pass is over.
-extern std::vector<std::string> pageindex;
+// only), held one after another in `text`, each followed by a line end (no
+// name holds one: names are cut from within a line); `starts` holds where
+// each begins. Sorted in byte order once the collecting pass is over.
+struct PageIndex {
+    std::string text;
+    std::vector<std::uint64_t> starts;
+
+    std::size_t size() const { return starts.size(); }
+    std::string_view name(std::size_t i) const {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        return std::string_view(text).substr(starts[i], end - starts[i] - 1);
+    }
+};
+extern PageIndex pageindex;
 
 // 0 when a equals b or is a leading part of it, ignoring the case of A to Z;
 // otherwise 1. An empty a matches every b.
 int stricmp(std::string_view a, std::string_view b);
 
 // 1 when a link target is accepted: a leading part of "exit", or of a page
-// name of the current file (both ignoring case); otherwise 0.
+// name of the current file (both ignoring case); otherwise 0. A target never
+// holds a line end.
 int find_page(std::string_view target);
+
+// find_page of many targets at once, accepted[i] for targets[i]; the memory
+// reads of the lookups overlap instead of waiting one after another.
+void find_pages(std::span<const std::string_view> targets, std::span<char> accepted);
 
 // Holds the table of one file: room for `pages` names from construction, all
 // of it released at destruction. Ends the process when the room cannot be had.
