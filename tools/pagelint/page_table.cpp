@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -21,11 +19,20 @@ namespace {
 
 constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
 
-// Up to eight bytes of text from position i, as one little-endian word
-// padded with zeros.
+// Up to eight bytes of text from position i as one word, the bytes past the
+// end of text zero. A text of eight bytes or more gives its tail from its
+// last eight bytes, shifted.
 std::uint64_t word_at(std::string_view text, std::size_t i) {
     std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+    const std::size_t left = text.size() - i;
+    if (left >= 8) {
+        std::memcpy(&word, text.data() + i, 8);
+    } else if (text.size() >= 8) {
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        word >>= 8 * (8 - left);
+    } else {
+        for (std::size_t k = 0; k < left; ++k) word |= std::uint64_t{static_cast<unsigned char>(text[i + k])} << 8 * k;
+    }
     return word;
 }
 
@@ -178,7 +185,7 @@ void find_pages(std::span<const std::string_view> targets, std::span<char> accep
     // Each lookup of a whole name fetches its home slot `ahead` lookups
     // before it runs, and the name that slot points to half as far ahead, so
     // that it finds both in the cache instead of waiting for them.
-    constexpr std::size_t ahead = 16;
+    constexpr std::size_t ahead = 32;
     std::vector<std::uint64_t> hashes(targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i) hashes[i] = hash(targets[i]);
     std::vector<std::size_t> parts;  // the targets that may be leading parts of names
@@ -186,7 +193,8 @@ void find_pages(std::span<const std::string_view> targets, std::span<char> accep
         if (i + ahead < targets.size()) __builtin_prefetch(&slots[home_of(hashes[i + ahead])]);
         if (i + ahead / 2 < targets.size()) {
             const std::uint64_t slot = slots[home_of(hashes[i + ahead / 2])];
-            if (slot != 0) __builtin_prefetch(pageindex.text.data() + (slot & place_mask) - 1);
+            if (slot != 0)
+                __builtin_prefetch(pageindex.text.data() + (slot & place_mask) - 1 + targets[i + ahead / 2].size());
         }
         accepted[i] = stricmp(targets[i], "exit") == 0 || is_a_name(targets[i], hashes[i]);
         if (!accepted[i]) parts.push_back(i);
@@ -200,19 +208,6 @@ int find_page(std::string_view target) {
     return accepted;
 }
 
-PageTable::PageTable() {
-    try {
-        if (pages < 0 || static_cast<std::uint64_t>(pages) > pageindex.starts.max_size() ||
-            static_cast<std::uint64_t>(pages) >= std::uint64_t{1} << 31)
-            throw std::bad_alloc();
-        pageindex.starts.reserve(static_cast<std::size_t>(pages));
-        heads.reserve(static_cast<std::size_t>(pages));
-    } catch (const std::bad_alloc &) {
-        std::fputs("Could not allocate page index, quitting\n", stdout);
-        std::exit(1);
-    }
-}
-
 PageTable::~PageTable() {
     pageindex = PageIndex{};
     std::vector<Head>().swap(heads);
@@ -220,11 +215,11 @@ PageTable::~PageTable() {
 }
 
 void PageTable::add(std::string_view name) {
-    if (static_cast<std::int64_t>(pageindex.size()) >= pages) return;
     if (pageindex.text.size() + name.size() >= place_mask) throw std::bad_alloc();
-    pageindex.starts.push_back(pageindex.text.size());
-    for (const char c : name) pageindex.text.push_back(fold(c));
-    pageindex.text.push_back('\n');
+    const std::size_t start = pageindex.text.size();
+    pageindex.starts.push_back(start);
+    pageindex.text.append(name).push_back('\n');
+    for (char &c : std::span(pageindex.text).subspan(start)) c = fold(c);
 }
 
 // Sorts by head first, whole names only where heads tie, then packs the
@@ -237,6 +232,7 @@ void PageTable::sort() {
     };
     std::vector<Entry> order;
     order.reserve(pageindex.size());
+    heads.reserve(pageindex.size());
     for (std::size_t n = 0; n < pageindex.size(); ++n) order.push_back({head(pageindex.name(n)), n});
     std::sort(order.begin(), order.end(), [](const Entry &a, const Entry &b) {
         return a.head != b.head ? a.head < b.head : pageindex.name(a.name) < pageindex.name(b.name);

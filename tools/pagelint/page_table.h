@@ -10,7 +10,7 @@
 
 namespace pagelint {
 
-// Lines of the current file that declare a page; bounds the table.
+// Lines of the current file that declare a page.
 extern std::int64_t pages;
 
 // Page names collected from the current file, folded to lower case (A to Z
@@ -42,16 +42,15 @@ int find_page(std::string_view target);
 // reads of the lookups overlap instead of waiting one after another.
 void find_pages(std::span<const std::string_view> targets, std::span<char> accepted);
 
-// Holds the table of one file: room for `pages` names from construction, all
-// of it released at destruction. Ends the process when the room cannot be had.
+// Holds the table of one file, all of it released at destruction.
 class PageTable {
 public:
-    PageTable();
+    PageTable() = default;
     ~PageTable();
     PageTable(const PageTable &) = delete;
     PageTable &operator=(const PageTable &) = delete;
 
-    void add(std::string_view name);  // ignored once `pages` names are held
+    void add(std::string_view name);  // throws std::bad_alloc when out of room
     void sort();                      // call after the last add, before lookups
 };
 

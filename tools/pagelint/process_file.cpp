@@ -1,6 +1,11 @@
-// One file's check: count the declarations, collect the names, check the
-// links, then the summary. A file without declarations gets no summary.
+// One file's check: count the declarations and collect the names in one
+// read, check the links in a second, then the summary. A file without
+// declarations gets no summary.
 #include "process_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "passes.h"
 #include "report.h"
@@ -14,14 +19,22 @@ void process_file(const char *path) {
         say("Cannot open file ", path, "\n");
         return;
     }
-    pages = count_pages(file);
+    PageTable table;
+    std::vector<std::int64_t> unclosed;
+    try {
+        unclosed = collect_pages(file, table);
+    } catch (const std::bad_alloc &) {
+        // Nothing of this file has been reported yet.
+        std::fputs("Could not allocate page index, quitting\n", stdout);
+        std::exit(1);
+    }
     if (pages == 0) {
         say("No pages defined!\n");
         return;
     }
-    PageTable table;
-    std::int64_t errors = collect_pages(file, table);
-    errors += check_pages(file);
+    for (const std::int64_t line : unclosed) say("No ending quote in page declaration at line ", line, "\n");
+    table.sort();
+    const std::int64_t errors = static_cast<std::int64_t>(unclosed.size()) + check_pages(file);
     if (errors != 0)
         say(errors, " errors found\n");
     else

@@ -68,25 +68,28 @@ inline std::size_t end_of_line(std::string_view text, std::size_t at) {
     return end == std::string_view::npos ? text.size() : end + 1;
 }
 
-// The line ends in text, eight bytes at a time: each byte lane of a word
-// sums the line ends seen in it over up to 255 words, then the lanes are
-// added up.
+// The line ends in text, 16 bytes at a time: each byte lane of a vector
+// sums the line ends seen in it over up to 255 blocks, then the lanes are
+// added up eight at a time. The compiler turns the vector operations into
+// the processor's.
 inline std::int64_t count_line_ends(std::string_view text) {
-    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, line_ends = 0x0A0A0A0A0A0A0A0Aull;
+    using Lanes = unsigned char __attribute__((vector_size(16)));
     constexpr std::uint64_t even_lanes = 0x00FF00FF00FF00FFull, sum_pairs = 0x0001000100010001ull;
     std::int64_t count = 0;
     std::size_t i = 0;
-    while (i + 8 <= text.size()) {
-        std::uint64_t lanes = 0;
-        for (int round = 0; round < 255 && i + 8 <= text.size(); ++round, i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            word ^= line_ends;  // a line end is now a zero byte
-            // 0x80 in each zero byte and 0 in every other.
-            lanes += ~(((word & low7) + low7) | word | low7) >> 7;
+    while (i + sizeof(Lanes) <= text.size()) {
+        Lanes sums{};
+        for (int round = 0; round < 255 && i + sizeof(Lanes) <= text.size(); ++round, i += sizeof(Lanes)) {
+            Lanes block;
+            std::memcpy(&block, text.data() + i, sizeof block);
+            sums -= reinterpret_cast<Lanes>(block == '\n');  // a match is all ones: minus one
         }
-        const std::uint64_t pairs = (lanes & even_lanes) + (lanes >> 8 & even_lanes);
-        count += static_cast<std::int64_t>((pairs * sum_pairs) >> 48);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &sums, sizeof halves);
+        for (const std::uint64_t half : halves) {
+            const std::uint64_t pairs = (half & even_lanes) + (half >> 8 & even_lanes);
+            count += static_cast<std::int64_t>((pairs * sum_pairs) >> 48);
+        }
     }
     for (; i < text.size(); ++i) count += text[i] == '\n';
     return count;

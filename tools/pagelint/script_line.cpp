@@ -41,22 +41,27 @@ std::string_view opened_name(std::string_view line) {
     return rest.substr(0, rest.find('"'));
 }
 
+// Tags that begin with '[' differ in their second byte, so that the test
+// of a '[' against each tag mostly ends there.
 LineTags tags_of(std::string_view line) {
     LineTags tags;
     std::array<std::size_t, tag::links.size()> link_at;
     link_at.fill(std::string_view::npos);
     each_position(line, '[', [&](std::size_t at) {
         const std::string_view rest = line.substr(at);
-        tags.page = tags.page || rest.starts_with(tag::page);
-        tags.endpage = tags.endpage || rest.starts_with(tag::endpage);
+        if (rest.size() < 2) return;
+        const auto is = [&](std::string_view tag) { return rest[1] == tag[1] && rest.starts_with(tag); };
+        tags.page = tags.page || is(tag::page);
+        tags.endpage = tags.endpage || is(tag::endpage);
         for (std::size_t k = 0; k < tag::links.size(); ++k)
-            if (link_at[k] == std::string_view::npos && rest.starts_with(tag::links[k])) link_at[k] = at;
+            if (link_at[k] == std::string_view::npos && is(tag::links[k])) link_at[k] = at;
     });
     for (std::size_t k = 0; k < tag::links.size(); ++k) {
         if (link_at[k] == std::string_view::npos) continue;
         const std::string_view rest = line.substr(link_at[k] + tag::links[k].size());
-        const std::size_t close = rest.rfind('"');
-        tags.link = close == std::string_view::npos ? Link{false, {}} : Link{true, rest.substr(0, close)};
+        const void *close = memrchr(rest.data(), '"', rest.size());
+        tags.link = close ? Link{true, rest.substr(0, static_cast<std::size_t>(static_cast<const char *>(close) - rest.data()))}
+                          : Link{false, {}};
         return tags;
     }
     tags.random_page = has_random_page(line);
