@@ -36,10 +36,13 @@ std::int64_t check_pages(ScriptFile &file) {
         targets.clear();
         each_line(lines, [&](std::string_view line) {
             ++line_number;
-            const LineTags tags = tags_of(line);
-            if (!tags.page && !tags.endpage && !tags.link && !tags.random_page) return;
-            if (tags.link && tags.link->closed) targets.push_back(tags.link->target);
-            tagged.push_back({line_number, line, tags});
+            TaggedLine &entry = tagged.emplace_back(line_number, line);
+            read_tags(line, entry.tags);
+            if (!entry.tags.any()) {
+                tagged.pop_back();
+                return;
+            }
+            if (const auto &link = entry.tags.link; link && link->closed) targets.push_back(link->target);
         });
         accepted.resize(targets.size());
         find_pages(targets, accepted);

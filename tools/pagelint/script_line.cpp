@@ -43,8 +43,8 @@ std::string_view opened_name(std::string_view line) {
 
 // Tags that begin with '[' differ in their second byte, so that the test
 // of a '[' against each tag mostly ends there.
-LineTags tags_of(std::string_view line) {
-    LineTags tags;
+void read_tags(std::string_view line, LineTags &tags) {
+    tags = LineTags{};
     std::array<std::size_t, tag::links.size()> link_at;
     link_at.fill(std::string_view::npos);
     each_position(line, '[', [&](std::size_t at) {
@@ -62,10 +62,9 @@ LineTags tags_of(std::string_view line) {
         const void *close = memrchr(rest.data(), '"', rest.size());
         tags.link = close ? Link{true, rest.substr(0, static_cast<std::size_t>(static_cast<const char *>(close) - rest.data()))}
                           : Link{false, {}};
-        return tags;
+        return;
     }
     tags.random_page = has_random_page(line);
-    return tags;
 }
 
 }  // namespace pagelint

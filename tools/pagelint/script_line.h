@@ -43,8 +43,12 @@ struct LineTags {
     bool endpage = false;
     std::optional<Link> link;  // the one link the line holds, if any
     bool random_page = false;  // looked for only when the line holds no link
+
+    bool any() const { return page || endpage || link || random_page; }
 };
 
-LineTags tags_of(std::string_view line);
+// Fills tags with those of line. Filled in place, as the checking pass keeps
+// them for a while.
+void read_tags(std::string_view line, LineTags &tags);
 
 }  // namespace pagelint
