@@ -6,7 +6,6 @@
 #include "page_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <new>
 
@@ -70,20 +69,26 @@ bool names_at(std::string_view text, std::uint64_t at) {
     return true;
 }
 
-// The first 16 bytes of a name as folded, as two numbers padded with zeros.
+// The first 16 bytes of a name as folded, as one number padded with zeros.
 // Ordered like the folded names themselves (a name below another never has
 // a greater head), these let a lookup narrow its search in one small array
 // before it compares whole names.
-using Head = std::array<std::uint64_t, 2>;
+// A comparison of two heads takes no branch.
+using Head = unsigned __int128;
 
 Head head(std::string_view name) {
-    Head value{};
+    Head value = 0;
     for (std::size_t i = 0; i < 16; ++i)
-        value[i / 8] = value[i / 8] << 8 | (i < name.size() ? static_cast<unsigned char>(fold(name[i])) : 0u);
+        value = value << 8 | (i < name.size() ? static_cast<unsigned char>(fold(name[i])) : 0u);
     return value;
 }
 
 std::vector<Head> heads;  // head of each name, in table order
+
+// The last head of each full group of `group` heads: a small array that
+// stays in the cache, searched first to pick the group a key falls in.
+constexpr std::size_t group = 4;
+std::vector<Head> group_ends;
 
 // Open addressing over the names: each slot holds where a name begins in
 // the packed names + 1 (0 when empty) in its low 40 bits and a part of the
@@ -139,8 +144,7 @@ std::size_t first_name_not_below(std::size_t from, std::string_view key) {
 // table from the first name not below the key. A name whose head is below
 // the key's is below the key, so each search looks for the first name whose
 // head is not below, then goes on from there comparing whole names. The
-// searches of a batch run in step: each round halves the range of every
-// search and fetches the head it tests next, which it reads a round later.
+// searches of a batch run in step, so that their reads overlap.
 void find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
                         std::span<char> accepted) {
     const std::size_t count = heads.size();
@@ -148,16 +152,22 @@ void find_leading_parts(std::span<const std::string_view> targets, std::span<con
     std::vector<Head> keys(which.size());
     std::vector<std::size_t> from(which.size(), 0);
     for (std::size_t j = 0; j < which.size(); ++j) keys[j] = head(targets[which[j]]);
-    for (std::size_t left = count; left > 1;) {
-        const std::size_t half = left / 2;
-        left -= half;
+    // The first group whose last head is not below the key, halving every
+    // search's range each round; the key is in it or in the last group.
+    if (const std::size_t groups = group_ends.size(); groups > 0) {
+        for (std::size_t left = groups; left > 1;) {
+            const std::size_t half = left / 2;
+            left -= half;
+            for (std::size_t j = 0; j < which.size(); ++j)
+                from[j] += group_ends[from[j] + half] < keys[j] ? half : 0;
+        }
         for (std::size_t j = 0; j < which.size(); ++j) {
-            if (heads[from[j] + half] < keys[j]) from[j] += half;
-            __builtin_prefetch(&heads[from[j] + left / 2]);
+            from[j] = group * (from[j] + (group_ends[from[j]] < keys[j]));
+            __builtin_prefetch(&heads[std::min(from[j], count - 1)]);
         }
     }
     for (std::size_t j = 0; j < which.size(); ++j) {
-        from[j] += heads[from[j]] < keys[j];
+        while (from[j] < count && heads[from[j]] < keys[j]) ++from[j];
         if (from[j] < count) __builtin_prefetch(&pageindex.starts[from[j]]);
     }
     for (const std::size_t f : from)
@@ -211,6 +221,7 @@ int find_page(std::string_view target) {
 PageTable::~PageTable() {
     pageindex = PageIndex{};
     std::vector<Head>().swap(heads);
+    std::vector<Head>().swap(group_ends);
     std::vector<std::uint64_t>().swap(slots);
 }
 
@@ -246,6 +257,8 @@ void PageTable::sort() {
         heads.push_back(entry.head);
     }
     std::swap(pageindex, sorted);
+    group_ends.reserve(heads.size() / group);
+    for (std::size_t i = group - 1; i < heads.size(); i += group) group_ends.push_back(heads[i]);
     index_names();
 }
 
