@@ -117,8 +117,9 @@ TEST(Resize, WrongMagicKeepsTheUnpatchedCopyAndPanicsNamingIt) {
 
 // Layers and an objects lump larger than the resizer's buffers, from files
 // cut short part-way through a cell: whole runs of rows copied as one range,
-// rows copied one by one, zero borders and missing cells, and records
-// patched block after block, all as the cell-by-cell model gives them.
+// rows copied one by one, zero borders (those of a megabyte and more left as
+// holes in the new files) and missing cells, and records patched block after
+// block, all as the cell-by-cell model gives them.
 TEST(Resize, LargeMapsFromShortFilesComeOutAsDefined) {
     MapSet old(600, 600);
     std::vector<std::string> records;
@@ -137,7 +138,8 @@ TEST(Resize, LargeMapsFromShortFilesComeOutAsDefined) {
 
     const Geometry cases[] = {{"equal", 600, 600, 600, 600, 0, 0},     {"rows moved up", 600, 600, 600, 500, 0, 37},
                               {"rows moved down", 600, 600, 600, 620, 0, -5}, {"cut", 600, 600, 450, 460, 50, 60},
-                              {"extension", 600, 600, 650, 620, -20, -10}};
+                              {"extension", 600, 600, 650, 620, -20, -10},
+                              {"extension with borders left as holes", 600, 600, 1200, 2400, -300, -900}};
     for (const Geometry &g : cases) {
         SCOPED_TRACE(g.what);
         testkit::TempDir dir;

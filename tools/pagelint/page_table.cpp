@@ -37,7 +37,7 @@ std::uint64_t word_at(std::string_view text, std::size_t i) {
 
 // The eight bytes of a word with A to Z folded to lower case.
 std::uint64_t fold_word(std::uint64_t word) {
-    const std::uint64_t low = word & ~highs;                   // each byte's low seven bits
+    const std::uint64_t low = word & ~highs;                     // each byte's low seven bits
     const std::uint64_t from_a = low + ones * (0x80 - 'A');      // high bit set from 'A' on
     const std::uint64_t past_z = low + ones * (0x80 - 'Z' - 1);  // high bit set past 'Z'
     return word | (from_a & ~past_z & ~word & highs) >> 2;

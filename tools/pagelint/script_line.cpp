@@ -59,9 +59,8 @@ void read_tags(std::string_view line, LineTags &tags) {
     for (std::size_t k = 0; k < tag::links.size(); ++k) {
         if (link_at[k] == std::string_view::npos) continue;
         const std::string_view rest = line.substr(link_at[k] + tag::links[k].size());
-        const void *close = memrchr(rest.data(), '"', rest.size());
-        tags.link = close ? Link{true, rest.substr(0, static_cast<std::size_t>(static_cast<const char *>(close) - rest.data()))}
-                          : Link{false, {}};
+        const auto *close = static_cast<const char *>(memrchr(rest.data(), '"', rest.size()));
+        tags.link = close ? Link{true, rest.substr(0, static_cast<std::size_t>(close - rest.data()))} : Link{false, {}};
         return;
     }
     tags.random_page = has_random_page(line);

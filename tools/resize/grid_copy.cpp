@@ -3,9 +3,10 @@
 // rows becomes a single piece.
 #include "grid_copy.h"
 
+#include "file_window.h"
+
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -13,17 +14,22 @@ namespace {
 
 constexpr size_t buffer_size = size_t{256} << 10;  // stays in the cache
 constexpr int64_t kernel_copy_from = int64_t{64} << 10;
+constexpr int64_t hole_from = int64_t{1} << 20;  // zeros left as a hole in the file
 
 // The new file's cells: zeros and old-file ranges gathered in a buffer and
 // written in large blocks; long ranges are copied by the kernel instead.
 class CellWriter {
 public:
-    CellWriter(const OldLayer &from, SafeOutput &out) : from_(from), out_(out) { buffer_.reserve(buffer_size); }
+    CellWriter(const OldLayer &from, SafeOutput &out) : from_(from), out_(out), old_(from.file) {
+        buffer_.reserve(buffer_size);
+    }
 
     void zeros(int64_t count) {
         if (count == 0) return;  // rows without a border stay one range
         flush_range();
-        fill_zeros(count);
+        if (count < hole_from) return fill_zeros(count);
+        flush();
+        out_.skip(count);
     }
 
     // Bytes at that position of the old layer's cells.
@@ -72,7 +78,7 @@ private:
             const size_t was = buffer_.size();
             buffer_.resize(was + n);
             const auto piece = std::span(buffer_).subspan(was);
-            const size_t got = read_old(at + done, piece);
+            const size_t got = old_.read(at + done, piece);
             std::fill(piece.begin() + static_cast<ptrdiff_t>(got), piece.end(), std::byte{0});
             done += static_cast<int64_t>(n);
         });
@@ -82,25 +88,11 @@ private:
         append(count, [this](size_t n) { buffer_.insert(buffer_.end(), n, std::byte{0}); });
     }
 
-    // Old bytes through a window of the old file, read ahead in large blocks
-    // as the rows are taken in file order.
-    size_t read_old(int64_t at, std::span<std::byte> out) {
-        if (at < window_at_ || at + static_cast<int64_t>(out.size()) > window_at_ + window_size_) {
-            window_.resize(std::max(buffer_size, out.size()));
-            window_at_ = at;
-            window_size_ = static_cast<int64_t>(from_.file.read_at(at, window_));
-        }
-        const int64_t held = std::clamp<int64_t>(window_at_ + window_size_ - at, 0, static_cast<int64_t>(out.size()));
-        std::memcpy(out.data(), window_.data() + (at - window_at_), static_cast<size_t>(held));
-        return static_cast<size_t>(held);
-    }
-
     const OldLayer &from_;
     SafeOutput &out_;
     std::vector<std::byte> buffer_;
     int64_t range_at_ = 0, range_count_ = 0;  // the range not yet placed
-    std::vector<std::byte> window_;
-    int64_t window_at_ = 0, window_size_ = 0;
+    FileWindow old_;  // the old cells, taken in file order
 };
 
 }  // namespace

@@ -124,7 +124,14 @@ int64_t SafeOutput::copy_through_buffer(const InputFile &from, int64_t position,
     return done;
 }
 
+void SafeOutput::skip(int64_t count) {
+    if (lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) fail(errno);
+}
+
 void SafeOutput::commit() {
+    // A file that ends in a hole gets its length.
+    const off_t end = lseek(fd_, 0, SEEK_CUR);
+    if (end < 0 || ftruncate(fd_, end) != 0) fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) fail(errno);

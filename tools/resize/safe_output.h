@@ -26,6 +26,9 @@ public:
     // Appends length bytes of an old file from that position, copied by the
     // kernel where it can; returns how many the file held (fewer at its end).
     int64_t copy(const InputFile &from, int64_t position, int64_t length);
+    // Appends count zero bytes as a hole: nothing is written, the file reads
+    // the same.
+    void skip(int64_t count);
     // Closes the file and moves it to its name, or holds it back for
     // move_held() when moves are held.
     void commit();
