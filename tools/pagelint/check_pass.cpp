@@ -36,7 +36,7 @@ std::int64_t check_pages(ScriptFile &file) {
         targets.clear();
         each_line(lines, [&](std::string_view line) {
             ++line_number;
-            TaggedLine &entry = tagged.emplace_back(line_number, line);
+            TaggedLine &entry = tagged.emplace_back(TaggedLine{line_number, line, {}});
             read_tags(line, entry.tags);
             if (!entry.tags.any()) {
                 tagged.pop_back();
