@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <zal.h>
 
+#include "allegro_guards.h"
 #include "testkit.h"
 
 #include <array>
@@ -76,15 +77,8 @@ private:
 
 inline std::string fixture(const std::string &name) { return std::string(LOADER_FIXTURES) + "/" + name; }
 
-struct BitmapDestroyer {
-    void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
-};
-using Bitmap = std::unique_ptr<BITMAP, BitmapDestroyer>;
-
-struct SampleDestroyer {
-    void operator()(SAMPLE *sample) const { destroy_sample(sample); }
-};
-using Sample = std::unique_ptr<SAMPLE, SampleDestroyer>;
+using zal::loaders::Bitmap;
+using zal::loaders::Sample;
 
 // What osko_panic prints for message and detail.
 inline std::string panic_frame(const std::string &message, const std::string &detail) {
