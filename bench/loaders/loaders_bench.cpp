@@ -3,6 +3,7 @@
 // the PCX loader on the same 8-bit image. Each first checks that both sides
 // agree wherever the formats define the same result.
 // Usage: loaders_bench [benchmark flags] [inputs folder]
+#include "allegro_guards.h"
 #include "jpeg_reference.h"
 #include "side_by_side.h"
 
@@ -19,15 +20,8 @@ namespace {
 
 using namespace loaderbench;
 
-struct BitmapDestroyer {
-    void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
-};
-using Bitmap = std::unique_ptr<BITMAP, BitmapDestroyer>;
-
-struct SampleDestroyer {
-    void operator()(SAMPLE *sample) const { destroy_sample(sample); }
-};
-using Sample = std::unique_ptr<SAMPLE, SampleDestroyer>;
+using zal::loaders::Bitmap;
+using zal::loaders::Sample;
 
 std::string inputs = LOADER_BENCH_INPUTS;
 
