@@ -1,5 +1,5 @@
 // The 220-byte object record of the "OBJECTS " lump, on a stream and as bytes.
-#include "fields.h"
+#include "record_fields.h"
 
 #include <zal_maps.h>
 

@@ -1,5 +1,5 @@
 // The map header record of the .map file and the three layer signatures.
-#include "fields.h"
+#include "record_fields.h"
 
 #include <zal_maps.h>
 

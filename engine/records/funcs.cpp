@@ -1,6 +1,6 @@
 // The FUNCS record and its older form, which is the first 716 bytes of the
 // current one.
-#include "../maps/fields.h"
+#include "record_fields.h"
 
 #include <zal_records.h>
 

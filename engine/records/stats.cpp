@@ -1,6 +1,6 @@
 // The STATS record and its older form, with the owner stored as its
 // object_id and resolved through the host's find_id.
-#include "../maps/fields.h"
+#include "record_fields.h"
 
 #include <zal_records.h>
 
