@@ -6,6 +6,7 @@
 #include "testkit.h"
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct Target {
     const char *name;
     void (*run)(fuzz::Bytes);
 };
+
+void PrintTo(const Target &target, std::ostream *os) { *os << target.name; }
 
 constexpr Target targets[] = {
     {"objects", fuzz::objects}, {"grid", fuzz::grid}, {"pcx", fuzz::pcx},           {"cel", fuzz::cel},
