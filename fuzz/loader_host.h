@@ -6,8 +6,9 @@
 #include <allegro.h>
 #include <zal.h>
 
+#include "allegro_guards.h"
+
 #include <cstdint>
-#include <memory>
 
 namespace fuzz {
 
@@ -15,14 +16,7 @@ namespace fuzz {
 // transparent value instead of 0. Sets Allegro and the loader globals.
 void use_mode(uint8_t mode);
 
-struct BitmapDestroyer {
-    void operator()(BITMAP *bmp) const { destroy_bitmap(bmp); }
-};
-using Bitmap = std::unique_ptr<BITMAP, BitmapDestroyer>;
-
-struct SampleDestroyer {
-    void operator()(SAMPLE *sample) const { destroy_sample(sample); }
-};
-using Sample = std::unique_ptr<SAMPLE, SampleDestroyer>;
+using zal::loaders::Bitmap;
+using zal::loaders::Sample;
 
 }  // namespace fuzz
