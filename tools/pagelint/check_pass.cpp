@@ -2,6 +2,7 @@
 // a declaration, then for the end of a page, then for one link, in that order.
 // A block's lines are read for their tags first, so that the block's link
 // targets are looked up as one batch before its messages are made.
+#include "line_scan.h"
 #include "passes.h"
 #include "report.h"
 #include "script_line.h"
@@ -31,19 +32,20 @@ std::int64_t check_pages(ScriptFile &file) {
     std::vector<TaggedLine> tagged;        // the block's lines that hold a tag
     std::vector<std::string_view> targets; // their closed links' targets, in order
     std::vector<char> accepted;            // the lookup of each target
+    // Every tag holds a '[' or a '=', so only lines with either are read.
+    const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     file.each_chunk([&](std::string_view lines) {
         tagged.clear();
         targets.clear();
-        each_line(lines, [&](std::string_view line) {
-            ++line_number;
-            TaggedLine &entry = tagged.emplace_back(TaggedLine{line_number, line, {}});
-            read_tags(line, entry.tags);
-            if (!entry.tags.any()) {
-                tagged.pop_back();
-                return;
-            }
-            if (const auto &link = entry.tags.link; link && link->closed) targets.push_back(link->target);
-        });
+        const auto on_line = [&](std::int64_t number, std::string_view line) {
+            LineTags tags;
+            read_tags(line, tags);
+            if (!tags.any()) return;
+            if (tags.link && tags.link->closed) targets.push_back(tags.link->target);
+            tagged.push_back({line_number + number, line, tags});
+        };
+        const std::int64_t count = each_marked_line(lines, tag_bytes, on_line);
+        line_number += count;  // after the block, whose lines count from it
         accepted.resize(targets.size());
         find_pages(targets, accepted);
         std::size_t answer = 0;

@@ -1,7 +1,7 @@
 // The page table: collected names folded to lower case, sorted and packed in
-// one block, a hash table of the whole names for the common lookup of a
-// declared name, and the names' leading bytes in one small array for the
-// search of a leading part. Lookups come in batches whose memory reads are
+// one block, a hash table that holds the leading bytes of each name for the
+// common lookup of a declared name, and the names' first 16 bytes in one
+// small array for the search of a leading part. Lookups come in batches whose memory reads are
 // started ahead of use.
 #include "page_table.h"
 
@@ -45,10 +45,33 @@ std::uint64_t fold_word(std::uint64_t word) {
 
 char fold(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Hash of a text as folded; names in the table are folded already.
-std::uint64_t hash(std::string_view text) {
+// The first 24 bytes of a name followed by its line end, folded and padded
+// with zeros: the whole of a name shorter than 24 bytes, its length given by
+// the line end (no name holds one). The hash table holds the key of each
+// name, so that most lookups read one slot and no name.
+constexpr std::size_t key_size = 24;
+struct Key {
+    std::uint64_t words[key_size / 8];
+    bool operator==(const Key &) const = default;
+};
+
+Key key_of(std::string_view text) {
+    Key key{};
+    for (std::size_t k = 0; k < key_size / 8 && 8 * k < text.size(); ++k)
+        key.words[k] = fold_word(word_at(text, 8 * k));
+    if (text.size() < key_size) key.words[text.size() / 8] |= std::uint64_t{'\n'} << 8 * (text.size() % 8);
+    return key;
+}
+
+// Hash of a text as folded, from its key and the bytes past the key; names
+// in the table are folded already.
+std::uint64_t hash(const Key &key, std::string_view text) {
     std::uint64_t h = text.size();
-    for (std::size_t i = 0; i < text.size(); i += 8) {
+    for (const std::uint64_t word : key.words) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    for (std::size_t i = key_size; i < text.size(); i += 8) {
         h = (h ^ fold_word(word_at(text, i))) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 32;
     }
@@ -59,13 +82,14 @@ std::uint64_t hash(std::string_view text) {
     return h;
 }
 
-// Whether text, folded, is the name of the table that begins at `at`: the
-// same bytes, then the line end that follows every name.
-bool names_at(std::string_view text, std::uint64_t at) {
+// Whether the bytes of text past its key, folded, are those of the name of
+// the table that begins at `at`, followed by the line end after every name.
+bool rest_at(std::string_view text, std::uint64_t at) {
     const std::string_view names = pageindex.text;
     if (at + text.size() >= names.size() || names[at + text.size()] != '\n') return false;
-    for (std::size_t i = 0; i < text.size(); i += 8)
-        if (fold_word(word_at(text, i)) != word_at(names.substr(at, text.size()), i)) return false;
+    const std::string_view name = names.substr(at, text.size());
+    for (std::size_t i = key_size; i < text.size(); i += 8)
+        if (fold_word(word_at(text, i)) != word_at(name, i)) return false;
     return true;
 }
 
@@ -91,32 +115,41 @@ constexpr std::size_t group = 4;
 std::vector<Head> group_ends;
 
 // Open addressing over the names: each slot holds where a name begins in
-// the packed names + 1 (0 when empty) in its low 40 bits and a part of the
-// name's hash above, so that most probes compare no name.
+// the packed names + 1 (0 when empty) in the low 40 bits of its tag and a
+// part of the name's hash above, then the name's key; a slot fills half a
+// cache line.
 constexpr int place_bits = 40;
 constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
-std::vector<std::uint64_t> slots;
+struct alignas(32) Slot {
+    std::uint64_t tag;
+    Key key;
+};
+std::vector<Slot> slots;
 
 std::uint64_t check_of(std::uint64_t h) { return h >> place_bits; }
 std::size_t home_of(std::uint64_t h) { return h & (slots.size() - 1); }
 
-bool is_a_name(std::string_view target, std::uint64_t h) {
+bool is_a_name(std::string_view target, const Key &key, std::uint64_t h) {
     for (std::size_t i = home_of(h);; i = (i + 1) & (slots.size() - 1)) {
-        const std::uint64_t slot = slots[i];
-        if (slot == 0) return false;
-        if (slot >> place_bits == check_of(h) && names_at(target, (slot & place_mask) - 1)) return true;
+        const Slot &slot = slots[i];
+        if (slot.tag == 0) return false;
+        if (slot.tag >> place_bits == check_of(h) && slot.key == key &&
+            (target.size() < key_size || rest_at(target, (slot.tag & place_mask) - 1)))
+            return true;
     }
 }
 
 void index_names() {
     std::size_t size = 2;
     while (size < 2 * pageindex.size()) size *= 2;
-    slots.assign(size, 0);
+    slots.assign(size, Slot{});
     for (std::size_t n = 0; n < pageindex.size(); ++n) {
-        const std::uint64_t h = hash(pageindex.name(n));
+        const std::string_view name = pageindex.name(n);
+        const Key key = key_of(name);
+        const std::uint64_t h = hash(key, name);
         std::size_t i = home_of(h);
-        while (slots[i] != 0) i = (i + 1) & (size - 1);
-        slots[i] = check_of(h) << place_bits | (pageindex.starts[n] + 1);
+        while (slots[i].tag != 0) i = (i + 1) & (size - 1);
+        slots[i] = Slot{check_of(h) << place_bits | (pageindex.starts[n] + 1), key};
     }
 }
 
@@ -166,14 +199,26 @@ void find_leading_parts(std::span<const std::string_view> targets, std::span<con
             __builtin_prefetch(&heads[std::min(from[j], count - 1)]);
         }
     }
+    // A key of up to 16 bytes without a NUL leads a name exactly when it
+    // leads the first head not below it: the heads that begin with the key
+    // follow one another from the key's own head on, and a head that begins
+    // with such a key belongs to a name at least as long. Other keys go on to
+    // compare whole names.
+    std::vector<std::size_t> slow;
     for (std::size_t j = 0; j < which.size(); ++j) {
         while (from[j] < count && heads[from[j]] < keys[j]) ++from[j];
-        if (from[j] < count) __builtin_prefetch(&pageindex.starts[from[j]]);
+        const std::string_view target = targets[which[j]];
+        if (!target.empty() && target.size() <= sizeof(Head) && target.find('\0') == std::string_view::npos) {
+            const int unused = 8 * static_cast<int>(sizeof(Head) - target.size());
+            accepted[which[j]] = from[j] < count && (heads[from[j]] ^ keys[j]) >> unused == 0;
+        } else if (from[j] < count) {
+            __builtin_prefetch(&pageindex.starts[from[j]]);
+            slow.push_back(j);
+        }
     }
-    for (const std::size_t f : from)
-        if (f < count) __builtin_prefetch(pageindex.text.data() + pageindex.starts[f]);
+    for (const std::size_t j : slow) __builtin_prefetch(pageindex.text.data() + pageindex.starts[from[j]]);
     std::string key;
-    for (std::size_t j = 0; j < which.size(); ++j) {
+    for (const std::size_t j : slow) {
         key.assign(targets[which[j]]);
         for (char &c : key) c = fold(c);
         const std::size_t first = first_name_not_below(from[j], key);
@@ -192,21 +237,19 @@ int stricmp(std::string_view a, std::string_view b) {
 }
 
 void find_pages(std::span<const std::string_view> targets, std::span<char> accepted) {
-    // Each lookup of a whole name fetches its home slot `ahead` lookups
-    // before it runs, and the name that slot points to half as far ahead, so
-    // that it finds both in the cache instead of waiting for them.
-    constexpr std::size_t ahead = 32;
+    // Each lookup fetches its home slot `ahead` lookups before it runs, so
+    // that it finds the slot in the cache instead of waiting for it.
+    constexpr std::size_t ahead = 16;
+    std::vector<Key> keys(targets.size());
     std::vector<std::uint64_t> hashes(targets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i) hashes[i] = hash(targets[i]);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        keys[i] = key_of(targets[i]);
+        hashes[i] = hash(keys[i], targets[i]);
+    }
     std::vector<std::size_t> parts;  // the targets that may be leading parts of names
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i + ahead < targets.size()) __builtin_prefetch(&slots[home_of(hashes[i + ahead])]);
-        if (i + ahead / 2 < targets.size()) {
-            const std::uint64_t slot = slots[home_of(hashes[i + ahead / 2])];
-            if (slot != 0)
-                __builtin_prefetch(pageindex.text.data() + (slot & place_mask) - 1 + targets[i + ahead / 2].size());
-        }
-        accepted[i] = stricmp(targets[i], "exit") == 0 || is_a_name(targets[i], hashes[i]);
+        accepted[i] = stricmp(targets[i], "exit") == 0 || is_a_name(targets[i], keys[i], hashes[i]);
         if (!accepted[i]) parts.push_back(i);
     }
     find_leading_parts(targets, parts, accepted);
@@ -222,7 +265,7 @@ PageTable::~PageTable() {
     pageindex = PageIndex{};
     std::vector<Head>().swap(heads);
     std::vector<Head>().swap(group_ends);
-    std::vector<std::uint64_t>().swap(slots);
+    std::vector<Slot>().swap(slots);
 }
 
 void PageTable::add(std::string_view name) {

@@ -3,7 +3,6 @@
 // so that every piece holds whole lines only.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -55,55 +54,5 @@ private:
     std::unique_ptr<std::FILE, Closer> fp_;
     std::vector<char> buffer_;
 };
-
-// Where the line holding position at begins, and where the next one does
-// (the end of text for a last line without a line end).
-inline std::size_t start_of_line(std::string_view text, std::size_t at) {
-    const void *end = memrchr(text.data(), '\n', at);
-    return end ? static_cast<std::size_t>(static_cast<const char *>(end) - text.data()) + 1 : 0;
-}
-
-inline std::size_t end_of_line(std::string_view text, std::size_t at) {
-    const std::size_t end = text.find('\n', at);
-    return end == std::string_view::npos ? text.size() : end + 1;
-}
-
-// The line ends in text, 16 bytes at a time: each byte lane of a vector
-// sums the line ends seen in it over up to 255 blocks, then the lanes are
-// added up eight at a time. The compiler turns the vector operations into
-// the processor's.
-inline std::int64_t count_line_ends(std::string_view text) {
-    using Lanes = unsigned char __attribute__((vector_size(16)));
-    constexpr std::uint64_t even_lanes = 0x00FF00FF00FF00FFull, sum_pairs = 0x0001000100010001ull;
-    std::int64_t count = 0;
-    std::size_t i = 0;
-    while (i + sizeof(Lanes) <= text.size()) {
-        Lanes sums{};
-        for (int round = 0; round < 255 && i + sizeof(Lanes) <= text.size(); ++round, i += sizeof(Lanes)) {
-            Lanes block;
-            std::memcpy(&block, text.data() + i, sizeof block);
-            sums -= reinterpret_cast<Lanes>(block == '\n');  // a match is all ones: minus one
-        }
-        std::uint64_t halves[2];
-        std::memcpy(halves, &sums, sizeof halves);
-        for (const std::uint64_t half : halves) {
-            const std::uint64_t pairs = (half & even_lanes) + (half >> 8 & even_lanes);
-            count += static_cast<std::int64_t>((pairs * sum_pairs) >> 48);
-        }
-    }
-    for (; i < text.size(); ++i) count += text[i] == '\n';
-    return count;
-}
-
-// Each line of a piece, line end included.
-template <class OnLine>
-void each_line(std::string_view lines, OnLine &&on_line) {
-    while (!lines.empty()) {
-        const auto *end = static_cast<const char *>(std::memchr(lines.data(), '\n', lines.size()));
-        const std::size_t length = end ? static_cast<std::size_t>(end - lines.data()) + 1 : lines.size();
-        on_line(lines.substr(0, length));
-        lines.remove_prefix(length);
-    }
-}
 
 }  // namespace pagelint

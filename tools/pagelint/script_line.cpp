@@ -2,18 +2,13 @@
 #include "script_line.h"
 
 #include <cstring>
+#include <type_traits>
+
+#include "line_scan.h"
 
 namespace pagelint {
 
 namespace {
-
-// The positions in line of a character, in order.
-template <class OnAt>
-void each_position(std::string_view line, char c, OnAt &&on_at) {
-    for (const char *p = line.data(), *end = line.data() + line.size();
-         (p = static_cast<const char *>(std::memchr(p, c, static_cast<std::size_t>(end - p)))); ++p)
-        on_at(static_cast<std::size_t>(p - line.data()));
-}
 
 // "random_page=\"" has no '[', but its '=' is rare in text.
 bool has_random_page(std::string_view line) {
@@ -41,8 +36,8 @@ std::string_view opened_name(std::string_view line) {
     return rest.substr(0, rest.find('"'));
 }
 
-// Tags that begin with '[' differ in their second byte, so that the test
-// of a '[' against each tag mostly ends there.
+// Tags that begin with '[' differ in their second byte, so that a '[' is
+// tested against one tag at most.
 void read_tags(std::string_view line, LineTags &tags) {
     tags = LineTags{};
     std::array<std::size_t, tag::links.size()> link_at;
@@ -50,11 +45,18 @@ void read_tags(std::string_view line, LineTags &tags) {
     each_position(line, '[', [&](std::size_t at) {
         const std::string_view rest = line.substr(at);
         if (rest.size() < 2) return;
-        const auto is = [&](std::string_view tag) { return rest[1] == tag[1] && rest.starts_with(tag); };
-        tags.page = tags.page || is(tag::page);
-        tags.endpage = tags.endpage || is(tag::endpage);
-        for (std::size_t k = 0; k < tag::links.size(); ++k)
-            if (link_at[k] == std::string_view::npos && is(tag::links[k])) link_at[k] = at;
+        const auto link = [&]<std::size_t k>(std::integral_constant<std::size_t, k>) {
+            if (link_at[k] == std::string_view::npos && rest.starts_with(tag::links[k])) link_at[k] = at;
+        };
+        switch (rest[1]) {
+        case tag::page[1]: tags.page = tags.page || rest.starts_with(tag::page); break;
+        case tag::endpage[1]: tags.endpage = tags.endpage || rest.starts_with(tag::endpage); break;
+        case tag::links[0][1]: link(std::integral_constant<std::size_t, 0>{}); break;
+        case tag::links[1][1]: link(std::integral_constant<std::size_t, 1>{}); break;
+        case tag::links[2][1]: link(std::integral_constant<std::size_t, 2>{}); break;
+        case tag::links[3][1]: link(std::integral_constant<std::size_t, 3>{}); break;
+        default: break;
+        }
     });
     for (std::size_t k = 0; k < tag::links.size(); ++k) {
         if (link_at[k] == std::string_view::npos) continue;

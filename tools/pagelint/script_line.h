@@ -18,11 +18,6 @@ inline constexpr std::array<std::string_view, 4> links = {
 
 namespace pagelint {
 
-// Position of the first page declaration in text from `from` on, or npos.
-inline std::size_t find_declaration(std::string_view text, std::size_t from = 0) {
-    return text.find(tag::page, from);
-}
-
 // Name of a page declaration as collected for the page table: from just after
 // the line's first double quote to its last one; none when no quote follows.
 std::optional<std::string_view> declared_name(std::string_view line);
