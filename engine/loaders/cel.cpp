@@ -28,23 +28,34 @@ void draw_rows(BITMAP *bmp, const CelFile &cel, const int lut[PAL_SIZE]) {
     }
 }
 
-// The file's palette as Allegro takes it: components 0 to 63. Larger values
-// are cut to 63, the top of the range Allegro's conversion tables cover.
+// The file's palette, components as stored (0 to 63 in a sound file).
 void read_palette(const CelFile &cel, PALETTE pal) {
     const ByteCursor bytes = cel.bytes();
     for (size_t i = 0; i < PAL_SIZE; ++i) {
         const size_t at = cel_palette_offset + 3 * i;
-        pal[i].r = std::min<uint8_t>(bytes.at(at), 63);
-        pal[i].g = std::min<uint8_t>(bytes.at(at + 1), 63);
-        pal[i].b = std::min<uint8_t>(bytes.at(at + 2), 63);
+        pal[i].r = bytes.at(at);
+        pal[i].g = bytes.at(at + 1);
+        pal[i].b = bytes.at(at + 2);
         pal[i].filler = 0;
     }
 }
 
+// The palette to select for blit's conversions: components above 63 are cut
+// to 63, the top of the range Allegro's conversion tables cover.
+struct SelectablePalette {
+    PALETTE pal;
+    explicit SelectablePalette(const PALETTE file) {
+        for (size_t i = 0; i < PAL_SIZE; ++i)
+            pal[i] = RGB{std::min<uint8_t>(file[i].r, 63), std::min<uint8_t>(file[i].g, 63),
+                         std::min<uint8_t>(file[i].b, 63), 0};
+    }
+};
+
 // Above 8 bits (or when the game did not ask for 8): each row goes through an
 // 8-bit staging bitmap and blit converts it through the file's palette.
 void convert_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char *name) {
-    PaletteSelection selection(pal);
+    const SelectablePalette selectable(pal);
+    PaletteSelection selection(selectable.pal);
     Bitmap staging(new_bitmap(8, cel.width, 2));
     if (!staging) osko_panic("Create icb failed for image", name);
     const std::span<uint8_t> row(staging->line[0], static_cast<size_t>(cel.width));
@@ -63,7 +74,8 @@ void convert_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char
 void convert_rows_by_table(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char *name) {
     int lut[PAL_SIZE];
     {
-        PaletteSelection selection(pal);
+        const SelectablePalette selectable(pal);
+        PaletteSelection selection(selectable.pal);
         Bitmap indices(new_bitmap(8, PAL_SIZE, 1));
         Bitmap colours(new_bitmap(bitmap_color_depth(bmp), PAL_SIZE, 1));
         if (!indices || !colours) osko_panic("Create icb failed for image", name);
@@ -77,11 +89,13 @@ void convert_rows_by_table(BITMAP *bmp, const CelFile &cel, const PALETTE pal, c
 
 // At 8 bits: each file colour becomes the nearest entry of the host's own
 // palette, raised to 1 where that is entry 0, which stays for transparency.
+// A transparent pixel stays zal_transparent whatever its value: remapping it
+// as a colour would make it opaque when zal_transparent is not 0.
 void remap_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal) {
     int lut[PAL_SIZE];
     lut[0] = zal_transparent;
     for (size_t v = 1; v < PAL_SIZE; ++v) {
-        // The 0 to 63 components go to makecol as they are, unscaled.
+        // The components go to makecol as stored, unscaled.
         const int c = makecol(pal[v].r, pal[v].g, pal[v].b);
         lut[v] = c != 0 ? c : 1;
     }

@@ -3,6 +3,8 @@
 #include "cel_writer.h"
 #include "loader_env.h"
 
+#include <algorithm>
+
 using namespace loadertest;
 
 namespace {
@@ -80,13 +82,23 @@ TEST_F(CelTest, HostIndexZeroIsRaisedToOneAtEightBits) {
     EXPECT_EQ(getpixel(bmp.get(), 2, 0), 0);
 }
 
-TEST_F(CelTest, PaletteComponentsAbove63CountAs63) {
-    use_depth(32, 0);
+// Through the selected palette, components above 63 count as 63; at 8 bits
+// they go to makecol as stored.
+TEST_F(CelTest, PaletteComponentsAbove63) {
     CelPalette pal{};
     pal[1] = {255, 200, 64};
-    Bitmap bmp(iload_bitmap(write(cel_bytes(1, 1, {1}, pal)).c_str()));
-    ASSERT_TRUE(bmp);
-    EXPECT_EQ(getpixel(bmp.get(), 0, 0), makecol(255, 255, 255));
+    pal[2] = {200, 0, 0};
+    use_depth(32, 0);
+    Bitmap deep(iload_bitmap(write(cel_bytes(2, 1, {1, 2}, pal)).c_str()));
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(getpixel(deep.get(), 0, 0), makecol(255, 255, 255));
+    EXPECT_EQ(getpixel(deep.get(), 1, 0), makecol(255, 0, 0));
+
+    use_depth(8, 0);
+    Bitmap indexed(iload_bitmap(write(cel_bytes(2, 1, {1, 2}, pal)).c_str()));
+    ASSERT_TRUE(indexed);
+    EXPECT_EQ(getpixel(indexed.get(), 1, 0), std::max(1, makecol(200, 0, 0)));
+    EXPECT_NE(makecol(200, 0, 0), makecol(63, 0, 0));  // the case tells the two apart
 }
 
 TEST_F(CelTest, MissingPixelsOfAShortFileAreTransparent) {
