@@ -56,25 +56,25 @@ void pack_WORLD(const WORLD *header, unsigned char record[ZAL_WORLD_RECORD_SIZE]
 /* In-memory object record: the 220-byte stored record field for field. The
  * reserved words are runtime words: written as 0, left alone on reading. */
 typedef struct OBJECT {
-    intptr_t runtime0;       /* word 0 */
+    int32_t runtime0;        /* word 0 */
     int32_t words1_5[5];
     int32_t x;               /* word 6: map column */
     int32_t y;               /* word 7: map row */
     int32_t word8;
-    intptr_t runtime9_11[3];
+    int32_t runtime9_11[3];
     int32_t words12_15[4];
-    intptr_t runtime16_18[3];
+    int32_t runtime16_18[3];
     int32_t word19;
     uint16_t shorts[4];      /* words 20 and 21 */
-    intptr_t runtime22_24[3];
+    int32_t runtime22_24[3];
     int32_t words25_34[10];
-    intptr_t runtime35;
+    int32_t runtime35;
     uint8_t bytes[16];       /* words 36 to 39 */
     int32_t object_id;       /* word 40 */
     int32_t words41_48[8];
-    intptr_t runtime49;
+    int32_t runtime49;
     int32_t word50;
-    intptr_t runtime51_54[4];
+    int32_t runtime51_54[4];
 } OBJECT;
 
 void read_OBJECT(OBJECT *object, IFILE *stream);

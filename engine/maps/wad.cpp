@@ -28,7 +28,8 @@ struct Lookup {
 };
 
 // Source: bool read(int64_t position, std::span<uint8_t> out), true when all
-// of out could be read from that file position.
+// of out could be read from that file position; seek(position) goes there
+// where the source has a position.
 template <typename Source> Lookup find_lump(Source &source, std::string_view name) {
     std::array<uint8_t, 12> head;
     // A magic cut short by the end of the file reads as all bits set.
@@ -37,6 +38,7 @@ template <typename Source> Lookup find_lump(Source &source, std::string_view nam
     if (!source.read(ZAL_WAD_START + 4, std::span(head).subspan(4))) return {0, 0, 0};
     const uint32_t count = little(std::span(head).subspan(4, 4));
     int64_t at = ZAL_WAD_START + static_cast<int64_t>(static_cast<int32_t>(little(std::span(head).subspan(8))));
+    source.seek(at);  // an empty directory leaves a stream there
     std::array<uint8_t, entry_size> entry;
     for (uint32_t i = 0; i < count; ++i, at += entry_size) {
         if (!source.read(at, entry)) return {0, 0, 0};
@@ -50,10 +52,14 @@ template <typename Source> Lookup find_lump(Source &source, std::string_view nam
 class StreamSource {
 public:
     explicit StreamSource(IFILE *stream) : stream_(stream) {}
-    bool read(int64_t position, std::span<uint8_t> out) {
+    bool seek(int64_t position) {
         if (position < 0 || position > std::numeric_limits<int>::max()) return false;
         iseek(stream_, static_cast<int>(position), 0);
-        return iread(out.data(), static_cast<int>(out.size()), stream_) == static_cast<int>(out.size());
+        return true;
+    }
+    bool read(int64_t position, std::span<uint8_t> out) {
+        return seek(position) &&
+               iread(out.data(), static_cast<int>(out.size()), stream_) == static_cast<int>(out.size());
     }
 
 private:
@@ -63,6 +69,7 @@ private:
 class ImageSource {
 public:
     explicit ImageSource(std::span<const uint8_t> image) : image_(image) {}
+    void seek(int64_t) const {}
     bool read(int64_t position, std::span<uint8_t> out) const {
         if (position < 0 || static_cast<uint64_t>(position) > image_.size() ||
             out.size() > image_.size() - static_cast<size_t>(position))
@@ -90,10 +97,10 @@ int GetWadEntry(IFILE *stream, const char *name) {
     if (found.result < 0) RejectWad(found.magic, stream->name);
     if (found.result == 1) {
         // No stream position lies before the start of the file (or past what
-        // an int holds): such a lump is read from the end of the file, where
-        // nothing is found, instead of from wherever the walk stopped.
-        const bool reachable = found.position >= 0 && found.position <= std::numeric_limits<int>::max();
-        iseek(stream, reachable ? static_cast<int>(found.position) : ifilelength(stream), 0);
+        // an int holds): such a lump is read from the end of the physical
+        // file, where nothing is found, instead of from wherever the walk
+        // stopped. (A write stream's logical length is 0, so not iseek.)
+        if (!source.seek(found.position)) std::fseek(stream->fp, 0, SEEK_END);
     }
     return found.result;
 }

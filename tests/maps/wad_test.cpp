@@ -64,7 +64,9 @@ TEST(Wad, StreamAndMemoryLookupsAgree) {
 }
 
 // The stream can't stand before the file's start: it is left at the end,
-// where the lump's reader finds nothing, not inside the directory.
+// where the lump's reader finds nothing, not inside the directory. This
+// holds for a write stream too (the objects pass looks up its copy), whose
+// logical length is 0.
 TEST(Wad, LumpBeforeTheFileLeavesTheStreamAtItsEnd) {
     testkit::TempDir dir;
     std::string file = wad({{"OBJECTS ", "data"}, {"MAPINFO", "info"}});
@@ -74,6 +76,26 @@ TEST(Wad, LumpBeforeTheFileLeavesTheStreamAtItsEnd) {
     IFILE *in = iopen(path.c_str());
     EXPECT_EQ(GetWadEntry(in, "OBJECTS "), 1);
     EXPECT_EQ(itell(in), static_cast<int>(file.size()));
+    iclose(in);
+
+    IFILE *copy = iopen_write(dir.file("copy.mz1").c_str());
+    iwrite(file.data(), static_cast<int>(file.size()), copy);
+    EXPECT_EQ(GetWadEntry(copy, "OBJECTS "), 1);
+    EXPECT_EQ(itell(copy), static_cast<int>(file.size()));
+    iclose(copy);
+}
+
+// A lookup in an empty directory still goes to the directory first.
+TEST(Wad, EmptyDirectoryLeavesTheStreamAtTheDirectory) {
+    testkit::TempDir dir;
+    std::string file = wad({});
+    set32(file, 48, 100);
+    file.resize(200);
+    const std::string path = dir.file("f.mz1");
+    testkit::write_file(path, file);
+    IFILE *in = iopen(path.c_str());
+    EXPECT_EQ(GetWadEntry(in, "OBJECTS "), 0);
+    EXPECT_EQ(itell(in), 140);
     iclose(in);
 }
 

@@ -49,4 +49,16 @@ TEST(Overlap, AFailingInputLeavesTheOldFilesUntouched) {
     }
 }
 
+TEST(Overlap, AnOutputThatIsALinkIsWrittenThroughEvenToANewFile) {
+    testkit::TempDir dir;
+    const MapSet old(5, 4);
+    write_set(dir.file("old"), files_of(old));
+    std::filesystem::create_directory(dir.file("store"));
+    std::filesystem::create_symlink("store/kept.map", dir.file("new.map"));  // no such file yet
+    const auto o = resize(dir, "old", answers(3, 5, 1, -1, "new"));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("new.map")));
+    EXPECT_EQ(testkit::read_file(dir.file("store/kept.map")), expected(old, 3, 5, 1, -1).map);
+}
+
 }  // namespace

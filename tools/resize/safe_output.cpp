@@ -20,12 +20,19 @@
 
 namespace {
 
-// A name that is a link to a file is written through to that file.
+// A name that is a link is written through to the file it leads to, also
+// one that does not exist yet (which opening the name for writing creates).
 std::string resolve_link(const std::string &name) {
+    namespace fs = std::filesystem;
+    constexpr int most_links = 40;  // as the kernel follows before ELOOP
     std::error_code ec;
-    if (!std::filesystem::is_symlink(name, ec)) return name;
-    const auto target = std::filesystem::canonical(name, ec);
-    return ec ? name : target.string();
+    fs::path path = name;
+    for (int hop = 0; hop < most_links && fs::is_symlink(path, ec); ++hop) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) return name;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path.string();
 }
 
 // A file that could not be opened for writing in place is not replaced
