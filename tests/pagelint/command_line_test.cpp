@@ -6,6 +6,8 @@
 
 #include "lint.h"
 
+#include <sys/resource.h>
+
 namespace {
 
 TEST(CommandLine, WithoutFileNamesPrintsUsage) {
@@ -54,6 +56,24 @@ TEST(CommandLine, ArbitraryBytesNeverCrash) {
     const testkit::Outcome o = lint::run_in(dir, {"noise.txt"});
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find(" errors found\n"), std::string::npos);
+}
+
+// A line longer than the memory the checker may have ends the run as out of
+// memory, not as a failure of the page table.
+TEST(CommandLine, ALineLongerThanMemoryIsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not suit the address sanitizer";
+#endif
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("long.txt"), std::string(size_t{96} << 20, 'a') + "\n[page=\"p\"]\n[endpage]\n");
+    const auto o = testkit::in_child([&] {
+        const rlimit limit{size_t{64} << 20, size_t{64} << 20};
+        if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        execl(PAGELINT_BIN, PAGELINT_BIN, "long.txt", static_cast<char *>(nullptr));
+        _exit(127);
+    });
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "Checking long.txt\nOut of memory, quitting\n");
 }
 
 TEST(CommandLine, SampleScriptGivesItsBundledReport) {

@@ -269,17 +269,29 @@ PageTable::~PageTable() {
 }
 
 void PageTable::add(std::string_view name) {
-    if (pageindex.text.size() + name.size() >= place_mask) throw std::bad_alloc();
-    const std::size_t start = pageindex.text.size();
-    pageindex.starts.push_back(start);
-    pageindex.text.append(name).push_back('\n');
-    for (char &c : std::span(pageindex.text).subspan(start)) c = fold(c);
+    try {
+        if (pageindex.text.size() + name.size() >= place_mask) throw std::bad_alloc();
+        const std::size_t start = pageindex.text.size();
+        pageindex.starts.push_back(start);
+        pageindex.text.append(name).push_back('\n');
+        for (char &c : std::span(pageindex.text).subspan(start)) c = fold(c);
+    } catch (const std::bad_alloc &) {
+        throw PageIndexFull{};
+    }
 }
 
 // Sorts by head first, whole names only where heads tie, then packs the
 // names again in that order. Plain string order compares bytes as unsigned
 // values, the same order the lookup searches in.
 void PageTable::sort() {
+    try {
+        build();
+    } catch (const std::bad_alloc &) {
+        throw PageIndexFull{};
+    }
+}
+
+void PageTable::build() {
     struct Entry {
         Head head;
         std::size_t name;

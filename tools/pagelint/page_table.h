@@ -42,6 +42,9 @@ int find_page(std::string_view target);
 // reads of the lookups overlap instead of waiting one after another.
 void find_pages(std::span<const std::string_view> targets, std::span<char> accepted);
 
+// Thrown when the page table cannot get the memory it needs.
+struct PageIndexFull {};
+
 // Holds the table of one file, all of it released at destruction.
 class PageTable {
 public:
@@ -50,8 +53,11 @@ public:
     PageTable(const PageTable &) = delete;
     PageTable &operator=(const PageTable &) = delete;
 
-    void add(std::string_view name);  // throws std::bad_alloc when out of room
-    void sort();                      // call after the last add, before lookups
+    void add(std::string_view name);  // throws PageIndexFull when out of room
+    void sort();                      // after the last add, before lookups; may throw PageIndexFull
+
+private:
+    void build();                     // sort's work; throws std::bad_alloc
 };
 
 }  // namespace pagelint

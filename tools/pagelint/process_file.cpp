@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "page_table.h"
 #include "passes.h"
 #include "report.h"
 
@@ -21,9 +21,12 @@ void process_file(const char *path) {
     }
     PageTable table;
     std::vector<std::int64_t> unclosed;
+    // Other allocation failures (a line longer than memory holds, say) reach
+    // main, which reports them as out of memory.
     try {
         unclosed = collect_pages(file, table);
-    } catch (const std::bad_alloc &) {
+        if (pages != 0) table.sort();
+    } catch (const PageIndexFull &) {
         // Nothing of this file has been reported yet.
         std::fputs("Could not allocate page index, quitting\n", stdout);
         std::exit(1);
@@ -33,7 +36,6 @@ void process_file(const char *path) {
         return;
     }
     for (const std::int64_t line : unclosed) say("No ending quote in page declaration at line ", line, "\n");
-    table.sort();
     const std::int64_t errors = static_cast<std::int64_t>(unclosed.size()) + check_pages(file);
     if (errors != 0)
         say(errors, " errors found\n");
