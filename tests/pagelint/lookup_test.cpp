@@ -19,8 +19,9 @@ bool leads(const std::string &target, const std::string &name) {
 
 TEST(Lookup, AgreesWithLinearScan) {
     // Letters of both cases, their non-letter neighbours and high bytes, so
-    // that folded order and raw order disagree often.
-    const std::string alphabet = std::string("aAbBzZ[{@`~ ") + '\0' + "\x7f\x80\xc4\xe4\xff";
+    // that folded order and raw order disagree often. (A NUL byte ends a
+    // line's text; the report tests cover it.)
+    const std::string alphabet = "aAbBzZ[{@`~ \x01\x7f\x80\xc4\xe4\xff";
     std::mt19937 random(20240611);
     auto word = [&](size_t longest) {
         std::string w(random() % (longest + 1), ' ');

@@ -115,15 +115,17 @@ const Case cases[] = {
      "No ending quote in page declaration at line 4\n"
      "Page 'b [endpage]' has no links at line 4\n"
      "2 errors found\n"},
-    // Names keep their NUL bytes for matching and print up to the first one;
-    // tags after a NUL are still found.
+    // A line ends at a NUL byte as a C string does: the quotes and tags after
+    // it are not seen, but the line numbers still count line ends.
     {"nul_bytes",
-     "[page=\"ab\0cd\"]\n[goto=\"ab\0cd\"]\n[goto=\"AB\0C\"]\n[goto=\"ab\0x\"]\n"
+     "[page=\"ab\0cd\"]\n[goto=\"ab\0cd\"]\n[goto=\"ab\"]\0[goto=\"zz\"]\n"
      "\0 [goto=\"zz\"]\n[endpage]\n[page=\"\0\"]\n[endpage]\n"s,
-     "Page 'ab' not found in link at line 4 in page 'ab'\n"
-     "Page 'zz' not found in link at line 5 in page 'ab'\n"
-     "Page '' has no links at line 8\n"
-     "3 errors found\n"},
+     "No ending quote in page declaration at line 1\n"
+     "No ending quote in page declaration at line 6\n"
+     "No ending quote in link at line 2 in page 'ab'\n"
+     "Page 'ab' not found in link at line 3 in page 'ab'\n"
+     "Page '' has no links at line 7\n"
+     "5 errors found\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Report, testing::ValuesIn(cases),

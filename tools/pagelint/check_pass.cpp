@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+
 namespace pagelint {
 
 namespace {
@@ -35,9 +37,12 @@ std::int64_t check_pages(ScriptFile &file) {
     // Every tag holds a '[' or a '=', so only lines with either are read.
     const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     file.each_chunk([&](std::string_view lines) {
+        // Lines are cut at a NUL byte only in the rare blocks that hold one.
+        const bool has_nul = std::memchr(lines.data(), '\0', lines.size()) != nullptr;
         tagged.clear();
         targets.clear();
         const auto on_line = [&](std::int64_t number, std::string_view line) {
+            if (has_nul) line = before_nul(line);
             LineTags tags;
             read_tags(line, tags);
             if (!tags.any()) return;
