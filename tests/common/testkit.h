@@ -121,4 +121,11 @@ inline std::string read_file(const std::string &path) {
 
 inline bool exists(const std::string &path) { return std::filesystem::exists(path); }
 
+// What osko_panic prints on standard output for a message and a detail.
+inline std::string panic_frame(const std::string &message, const std::string &detail) {
+    const auto line = [](const std::string &text) { return "*" + std::string(77, ' ') + "*\r* " + text + "\n"; };
+    return "(!)\n* PANIC: " + std::string(70, '*') + "\n" + line(message) + line(detail) + std::string(79, '*') +
+           "\n\n\n";
+}
+
 }  // namespace testkit

@@ -80,12 +80,7 @@ inline std::string fixture(const std::string &name) { return std::string(LOADER_
 using zal::loaders::Bitmap;
 using zal::loaders::Sample;
 
-// What osko_panic prints for message and detail.
-inline std::string panic_frame(const std::string &message, const std::string &detail) {
-    auto line = [](const std::string &text) { return "*" + std::string(77, ' ') + "*\r* " + text + "\n"; };
-    return "(!)\n* PANIC: " + std::string(70, '*') + "\n" + line(message) + line(detail) + std::string(79, '*') +
-           "\n\n\n";
-}
+using testkit::panic_frame;
 
 // Runs a load that must panic and checks the frame and the exit status.
 template <class Load>

@@ -1,7 +1,6 @@
 // The lump lookup of the objects file, on a stream and in memory: both must
 // give the same answer for every container.
 #include "map_bytes.h"
-#include "panic_frame.h"
 
 #include <testkit.h>
 #include <zal_maps.h>
@@ -9,6 +8,7 @@
 namespace {
 
 using namespace map_bytes;
+using testkit::panic_frame;
 
 struct Case {
     const char *what;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "../maps/map_bytes.h"
-#include "../maps/panic_frame.h"
 
 #include <testkit.h>
 
@@ -15,6 +14,7 @@
 namespace resize_run {
 
 using namespace map_bytes;
+using testkit::panic_frame;
 
 struct Objects {
     std::string file;              // the whole .mz1
