@@ -1,4 +1,4 @@
-// Fuzz target "pagelint": the link checker's three passes and report on an
+// Fuzz target "pagelint": the link checker's passes and report on an
 // arbitrary script. Input: the script.
 #include "harness.h"
 

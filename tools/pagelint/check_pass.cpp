@@ -1,4 +1,4 @@
-// Third pass: following pages and links line by line. Each line is tested for
+// Second pass: following pages and links line by line. Each line is tested for
 // a declaration, then for the end of a page, then for one link, in that order.
 // A block's lines are read for their tags first, so that the block's link
 // targets are looked up as one batch before its messages are made.
@@ -9,8 +9,6 @@
 
 #include <string>
 #include <vector>
-
-#include <cstring>
 
 namespace pagelint {
 
@@ -37,19 +35,16 @@ std::int64_t check_pages(ScriptFile &file) {
     // Every tag holds a '[' or a '=', so only lines with either are read.
     const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     file.each_chunk([&](std::string_view lines) {
-        // Lines are cut at a NUL byte only in the rare blocks that hold one.
-        const bool has_nul = std::memchr(lines.data(), '\0', lines.size()) != nullptr;
         tagged.clear();
         targets.clear();
         const auto on_line = [&](std::int64_t number, std::string_view line) {
-            if (has_nul) line = before_nul(line);
             LineTags tags;
             read_tags(line, tags);
             if (!tags.any()) return;
             if (tags.link && tags.link->closed) targets.push_back(tags.link->target);
             tagged.push_back({line_number + number, line, tags});
         };
-        const std::int64_t count = each_marked_line(lines, tag_bytes, on_line);
+        const std::int64_t count = each_script_line(lines, tag_bytes, on_line);
         line_number += count;  // after the block, whose lines count from it
         accepted.resize(targets.size());
         find_pages(targets, accepted);

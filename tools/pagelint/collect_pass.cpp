@@ -5,8 +5,6 @@
 #include "passes.h"
 #include "script_line.h"
 
-#include <cstring>
-
 namespace pagelint {
 
 std::vector<std::int64_t> collect_pages(ScriptFile &file, PageTable &table) {
@@ -16,10 +14,7 @@ std::vector<std::int64_t> collect_pages(ScriptFile &file, PageTable &table) {
     // Only lines with "[p" may declare a page: a rare pair in text.
     const auto page_starts = [](const char *p) { return bytes_equal(p, '[') & bytes_equal(p + 1, 'p'); };
     file.each_chunk([&](std::string_view lines) {
-        // Lines are cut at a NUL byte only in the rare blocks that hold one.
-        const bool has_nul = std::memchr(lines.data(), '\0', lines.size()) != nullptr;
         const auto on_line = [&](std::int64_t number, std::string_view line) {
-            if (has_nul) line = before_nul(line);
             // A line counts once, however many declarations it holds.
             if (line.find(tag::page) == std::string_view::npos) return;
             ++pages;
@@ -28,7 +23,7 @@ std::vector<std::int64_t> collect_pages(ScriptFile &file, PageTable &table) {
             else
                 unclosed.push_back(line_number + number);
         };
-        const std::int64_t count = each_marked_line(lines, page_starts, on_line);
+        const std::int64_t count = each_script_line(lines, page_starts, on_line);
         line_number += count;  // after the block, whose lines count from it
     });
     return unclosed;

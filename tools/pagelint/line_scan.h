@@ -65,7 +65,7 @@ std::int64_t each_marked_line(std::string_view text, const Marks &marks, OnLine 
         if (!marked && picked == 0) {
             // The usual case in text without tags: the lines are only counted.
             if (ends != 0) start = at + static_cast<std::size_t>(64 - std::countl_zero(ends));
-            for (; ends != 0; ends &= ends - 1) ++ended;
+            ended += std::popcount(ends);
             return;
         }
         for (; ends != 0; ends &= ends - 1) {
@@ -96,6 +96,17 @@ std::int64_t each_marked_line(std::string_view text, const Marks &marks, OnLine 
     if (start == text.size()) return ended;
     if (marked) on_line(ended + 1, text.substr(start));
     return ended + 1;
+}
+
+// each_marked_line over a script's lines, each cut at its first NUL byte as
+// a C string is: tags and names after a NUL are not seen, and no name or
+// target holds one. Only the rare blocks that hold a NUL are cut.
+template <class Marks, class OnLine>
+std::int64_t each_script_line(std::string_view text, const Marks &marks, OnLine &&on_line) {
+    if (!std::memchr(text.data(), '\0', text.size())) return each_marked_line(text, marks, on_line);
+    return each_marked_line(text, marks, [&](std::int64_t number, std::string_view line) {
+        on_line(number, line.substr(0, line.find('\0')));
+    });
 }
 
 }  // namespace pagelint

@@ -199,8 +199,8 @@ void find_leading_parts(std::span<const std::string_view> targets, std::span<con
             __builtin_prefetch(&heads[std::min(from[j], count - 1)]);
         }
     }
-    // A key of up to 16 bytes without a NUL leads a name exactly when it
-    // leads the first head not below it: the heads that begin with the key
+    // A key of up to 16 bytes leads a name exactly when it leads the first
+    // head not below it (names and targets hold no NUL): the heads that begin with the key
     // follow one another from the key's own head on, and a head that begins
     // with such a key belongs to a name at least as long. Other keys go on to
     // compare whole names.
@@ -208,7 +208,7 @@ void find_leading_parts(std::span<const std::string_view> targets, std::span<con
     for (std::size_t j = 0; j < which.size(); ++j) {
         while (from[j] < count && heads[from[j]] < keys[j]) ++from[j];
         const std::string_view target = targets[which[j]];
-        if (!target.empty() && target.size() <= sizeof(Head) && target.find('\0') == std::string_view::npos) {
+        if (!target.empty() && target.size() <= sizeof(Head)) {
             const int unused = 8 * static_cast<int>(sizeof(Head) - target.size());
             accepted[which[j]] = from[j] < count && (heads[from[j]] ^ keys[j]) >> unused == 0;
         } else if (from[j] < count) {
@@ -255,11 +255,6 @@ void find_pages(std::span<const std::string_view> targets, std::span<char> accep
     find_leading_parts(targets, parts, accepted);
 }
 
-int find_page(std::string_view target) {
-    char accepted = 0;
-    find_pages({&target, 1}, {&accepted, 1});
-    return accepted;
-}
 
 PageTable::~PageTable() {
     pageindex = PageIndex{};

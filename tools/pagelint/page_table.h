@@ -33,13 +33,10 @@ extern PageIndex pageindex;
 // otherwise 1. An empty a matches every b.
 int stricmp(std::string_view a, std::string_view b);
 
-// 1 when a link target is accepted: a leading part of "exit", or of a page
-// name of the current file (both ignoring case); otherwise 0. A target never
-// holds a line end.
-int find_page(std::string_view target);
-
-// find_page of many targets at once, accepted[i] for targets[i]; the memory
-// reads of the lookups overlap instead of waiting one after another.
+// The page lookup, for many link targets at once: accepted[i] is 1 when
+// targets[i] is a leading part of "exit" or of a page name of the current
+// file (both ignoring case), else 0. The memory reads of the lookups overlap
+// instead of waiting one after another. Targets hold no line end or NUL.
 void find_pages(std::span<const std::string_view> targets, std::span<char> accepted);
 
 // Thrown when the page table cannot get the memory it needs.

@@ -9,11 +9,7 @@
 
 namespace pagelint {
 
-// Text parts print as "%s" would: up to their first NUL byte, so a name that
-// holds a NUL shows only what comes before it.
-inline void append_part(std::string &message, std::string_view text) {
-    message += text.substr(0, text.find('\0'));
-}
+inline void append_part(std::string &message, std::string_view text) { message += text; }
 
 inline void append_part(std::string &message, std::int64_t number) {
     message += std::to_string(number);

@@ -18,10 +18,6 @@ inline constexpr std::array<std::string_view, 4> links = {
 
 namespace pagelint {
 
-// A line is text up to its first NUL byte, as a C string is: tags and names
-// after a NUL are not seen, and a name never holds one.
-inline std::string_view before_nul(std::string_view line) { return line.substr(0, line.find('\0')); }
-
 // Name of a page declaration as collected for the page table: from just after
 // the line's first double quote to its last one; none when no quote follows.
 std::optional<std::string_view> declared_name(std::string_view line);
