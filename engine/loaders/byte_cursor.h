@@ -11,15 +11,9 @@ namespace zal::loaders {
 
 class ByteCursor {
 public:
-    explicit ByteCursor(std::span<const uint8_t> bytes, size_t pos = 0) : bytes_(bytes), pos_(pos) {}
+    explicit ByteCursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     uint8_t at(size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
-
-    uint8_t next() {
-        const uint8_t b = at(pos_);
-        if (pos_ < bytes_.size()) ++pos_;
-        return b;
-    }
 
     // Fills out with the bytes from offset on; the part past the end is 0.
     void copy(size_t offset, std::span<uint8_t> out) const {
@@ -31,7 +25,6 @@ public:
 
 private:
     std::span<const uint8_t> bytes_;
-    size_t pos_;
 };
 
 }  // namespace zal::loaders

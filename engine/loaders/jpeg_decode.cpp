@@ -57,9 +57,4 @@ JpegImage load_jpeg(JpegDecoder &decoder) {
     return image;
 }
 
-JpegImage load_jpeg(FILE *stream) {
-    JpegDecoder decoder(stream);
-    return load_jpeg(decoder);
-}
-
 }  // namespace zal::loaders

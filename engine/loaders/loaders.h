@@ -28,8 +28,4 @@ struct JpegImage {
     int depth = 0;  // 8 grey, 24 RGB, 32 inverted CMYK
 };
 
-// Decodes the JPEG data that starts at the stream's position with libjpeg's
-// default output settings; every libjpeg error is a panic.
-JpegImage load_jpeg(FILE *stream);
-
 }  // namespace zal::loaders
