@@ -105,12 +105,16 @@ void SafeOutput::write(std::span<const std::byte> bytes) {
 
 int64_t SafeOutput::copy(const InputFile &from, int64_t position, int64_t length) {
     length = std::clamp<int64_t>(from.length() - position, 0, length);
+    if (buffered_) return copy_through_buffer(from, position, length);
     int64_t done = 0;
     while (done < length) {
         off_t at = from.physical(position + done);
         const ssize_t n = copy_file_range(from.fd(), &at, fd_, nullptr, static_cast<size_t>(length - done), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && kernel_cannot_copy(errno)) return done + copy_through_buffer(from, position + done, length - done);
+        if (n < 0 && kernel_cannot_copy(errno)) {
+            buffered_ = true;
+            return done + copy_through_buffer(from, position + done, length - done);
+        }
         if (n < 0) fail(errno);
         if (n == 0) break;
         done += n;
@@ -119,12 +123,12 @@ int64_t SafeOutput::copy(const InputFile &from, int64_t position, int64_t length
 }
 
 int64_t SafeOutput::copy_through_buffer(const InputFile &from, int64_t position, int64_t length) {
-    std::vector<std::byte> buffer(static_cast<size_t>(std::min<int64_t>(length, int64_t{256} << 10)));
+    if (buffer_.empty()) buffer_.resize(size_t{256} << 10);
     int64_t done = 0;
     while (done < length) {
-        const auto want = static_cast<size_t>(std::min<int64_t>(length - done, static_cast<int64_t>(buffer.size())));
-        const size_t got = from.read_at(position + done, std::span(buffer).first(want));
-        write(std::span(buffer).first(got));
+        const auto want = static_cast<size_t>(std::min<int64_t>(length - done, static_cast<int64_t>(buffer_.size())));
+        const size_t got = from.read_at(position + done, std::span(buffer_).first(want));
+        write(std::span(buffer_).first(got));
         done += static_cast<int64_t>(got);
         if (got < want) break;
     }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class SafeOutput {
 public:
@@ -48,4 +49,6 @@ private:
     std::string target_;  // the file that receives the content
     std::string temp_;
     int fd_ = -1;
+    bool buffered_ = false;          // the kernel cannot copy between these files
+    std::vector<std::byte> buffer_;  // for copies through memory, made once
 };
