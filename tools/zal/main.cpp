@@ -1,0 +1,47 @@
+// zal: one command, a subcommand per job. Parsing and help come from CLI11;
+// the subcommands hand back what to run.
+#include "commands.h"
+#include "zal_version.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+  CLI::App app{"Zal content pipeline: check conversation scripts, resize and inspect maps.", "zal"};
+  app.set_version_flag("--version", "zal " ZAL_VERSION);
+  app.require_subcommand(1);
+  app.fallthrough(false);
+
+  std::vector<zal::Command> commands;
+
+  std::string topic;
+  CLI::App* help = app.add_subcommand("help", "Show the help of zal or of one subcommand");
+  help->add_option("command", topic, "The subcommand to explain");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);
+    return status == 0 ? zal::kExitOk : zal::kExitUsage;
+  }
+
+  if (help->parsed()) {
+    // help() follows the parsed subcommand ("help" itself), so ask the formatter.
+    if (topic.empty()) {
+      std::fputs(app.get_formatter()->make_help(&app, "zal", CLI::AppFormatMode::Normal).c_str(), stdout);
+      return zal::kExitOk;
+    }
+    for (CLI::App* sub : app.get_subcommands({})) {
+      if (sub->get_name() == topic && sub != help) {
+        std::fputs(sub->help("zal").c_str(), stdout);
+        return zal::kExitOk;
+      }
+    }
+    std::fprintf(stderr, "zal: error: no such command '%s'\n", topic.c_str());
+    return zal::kExitUsage;
+  }
+  for (const zal::Command& command : commands)
+    if (command.app->parsed()) return command.run();
+  return zal::kExitUsage;
+}
