@@ -5,4 +5,5 @@ set -e
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 scripts/build.sh "$preset"
+scripts/setup-clients.sh
 ctest --preset "$preset" -j "$(nproc)"
