@@ -5,7 +5,7 @@ set -e
 packages="cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
   liballegro4-dev libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick sox
   clang libclang-rt-14-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libpng-dev neovim npm"
+  libcli11-dev nlohmann-json3-dev libpng-dev neovim"
 
 missing=""
 for p in $packages; do
@@ -13,6 +13,8 @@ for p in $packages; do
     missing="$missing $p"
   fi
 done
+# The client tests need npm; any install of it will do (Debian's if none).
+command -v npm >/dev/null || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
