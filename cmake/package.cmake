@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # What a game's build needs besides the libraries: the engine links Allegro 4
 # and libjpeg, the package files find them through pkg-config, and a C
 # program links the C++ runtime.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "liballegro4-dev, libjpeg-dev, libstdc++-dev, pkg-config")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "liballegro4-dev, libjpeg-dev, libstdc++-12-dev | libstdc++-dev, pkg-config")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
   "Zal engine modules for game programs (static libraries and headers)\n\
 The support library duvazav (log, panic reports, checked allocation, streams,\n\

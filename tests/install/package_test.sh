@@ -19,10 +19,12 @@ tools=$work/debs/zal-tools_${version}_$(dpkg --print-architecture).deb
 for deb in "$dev" "$tools"; do
   [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb is not version $version"
 done
-dev_depends=$(dpkg-deb -f "$dev" Depends)
-for need in liballegro4-dev libjpeg-dev libstdc++-dev pkg-config; do
-  [[ ", $dev_depends," == *", $need"[\ ,]* ]] || fail "libzal-dev does not depend on $need: $dev_depends"
-done
+# depends_on DEB PACKAGE: PACKAGE is one of DEB's Depends, or an alternative in one.
+depends_on() {
+  dpkg-deb -f "$1" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -qxF "$2" ||
+    fail "$(basename "$1") does not depend on $2: $(dpkg-deb -f "$1" Depends)"
+}
+for need in liballegro4-dev libjpeg-dev libstdc++-dev pkg-config; do depends_on "$dev" $need; done
 
 # No file may be one that a Debian package ships: the names known to clash,
 # then every file that a package installed on this machine owns.
@@ -41,7 +43,6 @@ dpkg -x "$tools" "$root"
 usr=$root/usr
 
 # The tools' Depends name the package of every shared library they load.
-tools_depends=", $(dpkg-deb -f "$tools" Depends),"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 sonames=$(for program in "$usr"/bin/*; do
   readelf -d "$program" | sed -n "s/.*(NEEDED).*\[\(.*\)\]/*\/$multiarch\/\1/p"
@@ -50,10 +51,7 @@ set -f  # the patterns are for dpkg
 # shellcheck disable=SC2086
 packages=$(dpkg -S $sonames | sed 's/[:,].*//' | sort -u) || fail "no package owns one of: $sonames"
 set +f
-for package in $packages; do
-  [[ $tools_depends == *", $package "* || $tools_depends == *", $package,"* ]] ||
-    fail "zal-tools does not depend on $package: $tools_depends"
-done
+for package in $packages; do depends_on "$tools" "$package"; done
 
 # The programs, under their installed names.
 [ "$("$usr/bin/zal" --version)" = "zal $version" ] || fail "zal --version: $("$usr/bin/zal" --version)"
