@@ -14,9 +14,12 @@ expect_ok() {
 }
 
 build() {
-  cmake -S "$here/$1" -B "$work/$1" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >"$work/$1.log" 2>&1 &&
-    cmake --build "$work/$1" >>"$work/$1.log" 2>&1 || { cat "$work/$1.log" >&2; exit 1; }
+  if ! cmake -S "$here/$1" -B "$work/$1" -DCMAKE_PREFIX_PATH="$prefix" \
+         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >"$work/$1.log" 2>&1 ||
+     ! cmake --build "$work/$1" >>"$work/$1.log" 2>&1; then
+    cat "$work/$1.log" >&2
+    exit 1
+  fi
 }
 # The two builds side by side: most of their time is CMake's configuring.
 build c_game & c_game=$!

@@ -77,21 +77,35 @@ for page in $pages; do
   echo "$text" | grep -q "^NAME" || fail "$page.1 renders without a NAME"
 done
 
-"$here/consumers.sh" "$usr" "$work/games" "$flags"
-
-# zal's completion offers the subcommands, each one's options, and after
-# "help" the subcommands again.
+# zal's completion offers the subcommands, each one's options, after "help"
+# the subcommands again, and after a subcommand without subcommands of its
+# own ("help" aside) map and script names.
 . /usr/share/bash-completion/bash_completion
-check_completion() {  # WANT WORD...: the last word is the one completed
-  local want=$1
-  shift
+completions() {  # WORD...: the last word is the one completed
   COMP_WORDS=("$usr/bin/zal" "$@") COMP_CWORD=$# COMP_LINE="$usr/bin/zal $*" COMPREPLY=()
   COMP_POINT=${#COMP_LINE}
   _zal
-  [[ " ${COMPREPLY[*]} " == *" $want "* ]] || fail "completing 'zal $*' gives '${COMPREPLY[*]}', not $want"
+  echo " ${COMPREPLY[*]} "
 }
-check_completion help ""
-check_completion help he
-check_completion help help ""
-check_completion --version --
-check_completion --help help --
+offers() {  # WANT WORD...
+  local want=$1
+  shift
+  [[ $(completions "$@") == *" $want "* ]] || fail "completing 'zal $*' gives '$(completions "$@")', not $want"
+}
+offers help ""
+offers help he
+offers help help ""
+offers --version --
+offers --help help --
+for sub in $(_zal_help_entries Subcommands "$usr/bin/zal"); do
+  [ "$sub" != help ] && [ -z "$(_zal_help_entries Subcommands "$usr/bin/zal" "$sub")" ] || continue
+  mkdir -p "$work/names" && touch "$work/names/a.map" "$work/names/b.txt" "$work/names/c.png"
+  cd "$work/names"
+  offers a.map "$sub" ""
+  offers b.txt "$sub" ""
+  [[ $(completions "$sub" "") != *" c.png "* ]] || fail "completing 'zal $sub' offers c.png"
+  cd - >/dev/null
+  break
+done
+
+"$here/consumers.sh" "$usr" "$work/games" "$flags"
