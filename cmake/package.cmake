@@ -5,7 +5,6 @@
 set(CPACK_PACKAGE_NAME zal)
 set(CPACK_PACKAGE_VENDOR "Zal pipeline developers")
 set(CPACK_PACKAGE_CONTACT "Zal pipeline developers <zal@example.org>")
-# Each package's description starts with its one-line summary.
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL dev tools)
@@ -13,6 +12,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 
+# Each component's description, below, starts with its package's summary line.
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libzal-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # What a game's build needs besides the libraries: the engine links Allegro 4
