@@ -1,11 +1,24 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when missing.
-# As root it runs apt-get itself; otherwise it prints the command to run.
+# Installs the Debian packages the build needs, when missing: those of the
+# tools and libraries; with --package also those of the Debian packages'
+# build; with --test also those of the tests, benchmarks and fuzzing.
+# As root it runs apt-get itself; otherwise it says what to run and fails.
 set -e
-packages="cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
-  liballegro4-dev libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick sox
-  clang libclang-rt-14-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libpng-dev neovim"
+# The tools and libraries, their man pages.
+packages="cmake g++ make pkg-config liballegro4-dev libjpeg62-turbo-dev
+  libcli11-dev nlohmann-json3-dev libpng-dev help2man"
+# cpack's DEB generator: dpkg-shlibdeps and file.
+package_tools="dpkg-dev file"
+# The tests (and their package checks: man, bash-completion), benchmarks and fuzzing.
+test_tools="googletest libgtest-dev libgmock-dev libjpeg-turbo-progs imagemagick sox
+  clang libclang-rt-14-dev libbenchmark-dev neovim man-db bash-completion $package_tools"
+
+case "$1" in
+  "") ;;
+  --package) packages="$packages $package_tools" ;;
+  --test) packages="$packages $test_tools" ;;
+  *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do
@@ -14,17 +27,22 @@ for p in $packages; do
   fi
 done
 # The client tests need npm; any install of it will do (Debian's if none).
-command -v npm >/dev/null || missing="$missing npm"
+[ "$1" = --test ] && ! command -v npm >/dev/null && missing="$missing npm"
 [ -z "$missing" ] && exit 0
 
+install="apt-get install -y$missing"
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing:$missing"
+  echo "Installing the missing Debian packages:$missing" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
+  apt-get update -qq >&2
   # shellcheck disable=SC2086
-  apt-get install -y -qq --no-install-recommends $missing
+  apt-get install -y -qq --no-install-recommends $missing >&2
+elif command -v sudo >/dev/null; then
+  echo "Missing Debian packages:$missing. Install them, then run this again:" >&2
+  echo "  sudo apt-get update && sudo $install" >&2
+  exit 1
 else
-  echo "Missing packages. Run:"
-  echo "  sudo apt-get install -y$missing"
+  echo "Missing Debian packages:$missing. Install them as root, then run this again:" >&2
+  echo "  su -c 'apt-get update && $install'" >&2
   exit 1
 fi

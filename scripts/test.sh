@@ -4,6 +4,6 @@
 set -e
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
-scripts/build.sh "$preset"
+scripts/build.sh --test "$preset"
 scripts/setup-clients.sh
 ctest --preset "$preset" -j "$(nproc)"

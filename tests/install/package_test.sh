@@ -1,0 +1,111 @@
+#!/bin/bash
+# Makes the Debian packages of a build, checks their fields and file lists,
+# unpacks them into a scratch root (dpkg -x) and tries what they hold there:
+# the programs, the man pages, zal's completion and games built on the
+# libraries.
+# Usage: package_test.sh BUILD_DIR WORK_DIR VERSION [COMPILER_FLAGS]
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1 work=$2 version=$3 flags=$4
+fail() { echo "package test: $*" >&2; exit 1; }
+rm -rf "$work" && mkdir -p "$work"
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/debs" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+dev=$work/debs/libzal-dev_${version}_$(dpkg --print-architecture).deb
+tools=$work/debs/zal-tools_${version}_$(dpkg --print-architecture).deb
+[ -f "$dev" ] && [ -f "$tools" ] || fail "cpack made: $(ls "$work/debs")"
+
+# Fields: one version, and what a game's build needs besides the libraries.
+for deb in "$dev" "$tools"; do
+  [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$deb is not version $version"
+done
+# depends_on DEB PACKAGE: PACKAGE is one of DEB's Depends, or an alternative in one.
+depends_on() {
+  dpkg-deb -f "$1" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -qxF "$2" ||
+    fail "$(basename "$1") does not depend on $2: $(dpkg-deb -f "$1" Depends)"
+}
+for need in liballegro4-dev libjpeg-dev libstdc++-dev pkg-config; do depends_on "$dev" $need; done
+
+# No file may be one that a Debian package ships: the names known to clash,
+# then every file that a package installed on this machine owns.
+dpkg-deb -c "$dev" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' >"$work/files"
+dpkg-deb -c "$tools" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' >>"$work/files"
+for known in /usr/bin/resize /usr/share/man/man1/resize.1.gz; do
+  ! grep -qxF "$known" "$work/files" || fail "$known clashes with Debian's xterm"
+done
+# shellcheck disable=SC2046
+owners=$(dpkg -S $(cat "$work/files") 2>/dev/null | grep -vE '^(libzal-dev|zal-tools)(:[a-z0-9]+)?: ' || true)
+[ -z "$owners" ] || fail "files owned by other packages: $owners"
+
+root=$work/root
+dpkg -x "$dev" "$root"
+dpkg -x "$tools" "$root"
+usr=$root/usr
+
+# The tools' Depends name the package of every shared library they load.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+sonames=$(for program in "$usr"/bin/*; do
+  readelf -d "$program" | sed -n "s/.*(NEEDED).*\[\(.*\)\]/*\/$multiarch\/\1/p"
+done | sort -u)
+set -f  # the patterns are for dpkg
+# shellcheck disable=SC2086
+packages=$(dpkg -S $sonames | sed 's/[:,].*//' | sort -u) || fail "no package owns one of: $sonames"
+set +f
+for package in $packages; do depends_on "$tools" "$package"; done
+
+# The programs, under their installed names.
+[ "$("$usr/bin/zal" --version)" = "zal $version" ] || fail "zal --version: $("$usr/bin/zal" --version)"
+"$usr/bin/pagelint" | grep -q "^Syntax: pagelint" || fail "pagelint does not run"
+"$usr/bin/zalresize" | grep -q "^resize <mapfile>" || fail "zalresize does not run"
+grep -q "PACKAGE_VERSION \"$version\"" "$usr/lib/cmake/zal/zalConfigVersion.cmake" || fail "CMake package version"
+grep -qx "Version: $version" "$usr/lib/pkgconfig/zal-engine.pc" || fail "pkg-config version"
+
+# A man page for each program and for each of zal's commands (the nested
+# ones, "zal map info", as zal-map-info), each rendered without a warning.
+. "$usr/share/bash-completion/completions/zal"
+pages="zal pagelint zalresize"
+for sub in $(_zal_help_entries Subcommands "$usr/bin/zal"); do
+  nested=$(_zal_help_entries Subcommands "$usr/bin/zal" "$sub")
+  if [ -z "$nested" ]; then pages="$pages zal-$sub"; fi
+  for leaf in $nested; do pages="$pages zal-$sub-$leaf"; done
+done
+for page in $pages; do
+  file=$usr/share/man/man1/$page.1.gz
+  [ -f "$file" ] || fail "no man page $page.1 (add the subcommand to zal_man_subcommands in tools/zal/CMakeLists.txt)"
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>"$work/man.err")
+  [ ! -s "$work/man.err" ] || fail "$page.1: $(cat "$work/man.err")"
+  echo "$text" | grep -q "^NAME" || fail "$page.1 renders without a NAME"
+done
+
+# zal's completion offers the subcommands, each one's options, after "help"
+# the subcommands again, and after a subcommand without subcommands of its
+# own ("help" aside) map and script names.
+. /usr/share/bash-completion/bash_completion
+completions() {  # WORD...: the last word is the one completed
+  COMP_WORDS=("$usr/bin/zal" "$@") COMP_CWORD=$# COMP_LINE="$usr/bin/zal $*" COMPREPLY=()
+  COMP_POINT=${#COMP_LINE}
+  _zal
+  echo " ${COMPREPLY[*]} "
+}
+offers() {  # WANT WORD...
+  local want=$1
+  shift
+  [[ $(completions "$@") == *" $want "* ]] || fail "completing 'zal $*' gives '$(completions "$@")', not $want"
+}
+offers help ""
+offers help he
+offers help help ""
+offers --version --
+offers --help help --
+for sub in $(_zal_help_entries Subcommands "$usr/bin/zal"); do
+  [ "$sub" != help ] && [ -z "$(_zal_help_entries Subcommands "$usr/bin/zal" "$sub")" ] || continue
+  mkdir -p "$work/names" && touch "$work/names/a.map" "$work/names/b.txt" "$work/names/c.png"
+  cd "$work/names"
+  offers a.map "$sub" ""
+  offers b.txt "$sub" ""
+  [[ $(completions "$sub" "") != *" c.png "* ]] || fail "completing 'zal $sub' offers c.png"
+  cd - >/dev/null
+  break
+done
+
+"$here/consumers.sh" "$usr" "$work/games" "$flags"
