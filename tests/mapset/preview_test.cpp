@@ -49,6 +49,15 @@ TEST(MapPreview, SampleInTheColourScheme) {
         EXPECT_EQ(image.at(x * 4 + 2, y * 4 + 1), rgb(object_mark)) << x << "," << y;
 }
 
+// scripts/map-preview.sh made the README's picture; it shows what zal draws now.
+TEST(MapPreview, CommittedPictureIsCurrent) {
+    testkit::TempDir dir;
+    const Image now = preview(sample, dir, {"--scale", "12"});
+    const Image committed = map_set::decode(DOCS_DIR "/village-preview.png");
+    EXPECT_EQ(committed.width, 288);
+    EXPECT_TRUE(now.rgb == committed.rgb) << "run scripts/map-preview.sh";
+}
+
 TEST(MapPreview, TileColoursAreFixedAndNeverBlack) {
     using zal::mapset::tile_colour;
     EXPECT_EQ(tile_colour(0), (Rgb{0, 0, 0}));
@@ -70,7 +79,7 @@ TEST(MapPreview, LayersChosen) {
     using namespace zal::mapset;
     const LayerCase cases[] = {
         {"tiles", 1, 2, 0, 0, tile_colour(201)},
-        {"roofs", 1, 2, 0, 0, {207, 100, 100}},
+        {"roofs", 1, 2, 0, 0, {231, 70, 70}},
         {"roofs", 0, 2, 0, 0, no_tiles},
         {"light", 3, 0, 0, 0, lit(no_tiles, 225)},
         {"objects", 2, 3, 4, 4, object_mark},

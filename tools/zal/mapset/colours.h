@@ -16,7 +16,7 @@ struct Rgb {
 Rgb tile_colour(uint16_t tile);
 
 inline constexpr Rgb no_tiles{160, 160, 160};       // cells when the tiles are not drawn
-inline constexpr Rgb roof_tint{255, 40, 40};        // mixed half and half into roofed cells
+inline constexpr Rgb roof_tint{255, 40, 40};        // three parts to one of the cell's colour
 inline constexpr Rgb object_mark{255, 220, 0};
 inline constexpr Rgb leaving_mark{255, 0, 255};     // objects a resize would put outside the map
 inline constexpr Rgb frame_line{0, 255, 255};       // the new map's window
@@ -24,8 +24,8 @@ inline constexpr Rgb outside_even{40, 40, 40};      // cells beyond the map, in 
 inline constexpr Rgb outside_odd{72, 72, 72};
 
 inline Rgb with_roof(Rgb c) {
-    return {static_cast<uint8_t>((c.r + roof_tint.r) / 2), static_cast<uint8_t>((c.g + roof_tint.g) / 2),
-            static_cast<uint8_t>((c.b + roof_tint.b) / 2)};
+    const auto mix = [](int cell, int tint) { return static_cast<uint8_t>((cell + 3 * tint) / 4); };
+    return {mix(c.r, roof_tint.r), mix(c.g, roof_tint.g), mix(c.b, roof_tint.b)};
 }
 
 // Light 255 leaves the colour as it is, 0 makes it black.
