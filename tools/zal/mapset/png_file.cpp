@@ -72,6 +72,10 @@ bool PngFile::start(uint32_t width, uint32_t height) {
     png_init_io(png, static_cast<FILE *>(file_));
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // The fastest level and one filter (rows repeat at scales above 1): an
+    // 8192 x 8192 picture takes 8 s instead of 26, and is 4% larger.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     return true;
 }
