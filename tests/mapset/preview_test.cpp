@@ -165,8 +165,11 @@ TEST_F(Tileset, Refusals) {
     struct Refusal {
         std::vector<std::string> args;
         int status;
-        const char *message;
+        std::string message;
     };
+    const std::string roofs = testkit::read_file(base + ".mz2");
+    const std::string unsigned_map = dir.file("unsigned");
+    testkit::write_file(unsigned_map + ".map", "On 26 November '97" + testkit::read_file(base + ".map").substr(18));
     const Refusal refusals[] = {
         {{base, "-o", png, "--tileset", tiles}, 2, "--tileset requires --tile-size"},
         {{base, "-o", png, "--layers", "tiles,walls"}, 2, "walls not in"},
@@ -175,8 +178,10 @@ TEST_F(Tileset, Refusals) {
         {{base, "-o", png, "--tileset", dir.file("tiles.png"), "--tile-size", "4"}, 2, "is not named as a CEL"},
         {{base, "-o", png, "--tileset", tiles, "--tile-size", "9"}, 2, "holds no tile of 9 pixels"},
         {{dir.file("nothing"), "-o", png}, 2, "nothing.map: opened: missing or unreadable"},
+        {{unsigned_map, "-o", png}, 1, "unsigned.map: signature: not the signature"},
         {{huge, "-o", png}, 1, "a picture of 10000 x 10000 cells at 1 pixels a cell is over the limit"},
         {{base, "-o", dir.file("no/such/folder.png")}, 1, "cannot create"},
+        {{base + ".map", "-o", base + ".mz2"}, 2, "the picture would replace " + base + ".mz2"},
     };
     for (const Refusal &r : refusals) {
         std::vector<std::string> args{"map", "preview"};
@@ -186,6 +191,7 @@ TEST_F(Tileset, Refusals) {
         EXPECT_NE(o.out.find(r.message), std::string::npos) << o.out;
         EXPECT_FALSE(testkit::exists(png)) << r.message;
     }
+    EXPECT_EQ(testkit::read_file(base + ".mz2"), roofs);
     // A layer file lost is left out with a warning.
     std::filesystem::remove(base + ".mz3");
     const auto o = zal_all_output({"map", "preview", base, "-o", png});

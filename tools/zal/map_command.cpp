@@ -9,6 +9,8 @@
 #include "tileset.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -46,13 +48,33 @@ bool chosen(const PreviewOptions &o, const char *layer) {
     return false;
 }
 
+bool opened(const mapset::MapReport &report, const std::string &file) {
+    for (const auto &c : report.checks)
+        if (c.file == file && c.name == "opened") return c.passed;
+    return false;
+}
+
+// The input that the output names, if any: a picture must not take the
+// place of a map file or of the tileset.
+std::optional<std::string> replaced_input(const mapset::MapFiles &files, const PreviewOptions &o) {
+    for (const std::string *input : {&files.tiles, &files.objects, &files.rooftops, &files.lightmaps, &o.tileset}) {
+        std::error_code ec;
+        if (!input->empty() && std::filesystem::equivalent(*input, o.output, ec)) return *input;
+    }
+    return std::nullopt;
+}
+
 int preview(const PreviewOptions &o) {
     const mapset::MapReport report = mapset::inspect_map(o.base, false);
     for (const auto &c : report.checks)
         if (!c.passed)
             std::fprintf(stderr, "zal: %s: %s: %s: %s\n", report.size ? "warning" : "error", c.file.c_str(),
                          c.name.c_str(), c.detail.c_str());
-    if (!report.size) return report.checks.size() > 0 && !report.checks[0].passed ? kExitUsage : kExitFailed;
+    if (!report.size) return opened(report, report.files.tiles) ? kExitFailed : kExitUsage;
+    if (const auto input = replaced_input(report.files, o)) {
+        std::fprintf(stderr, "zal: error: the picture would replace %s\n", input->c_str());
+        return kExitUsage;
+    }
 
     std::unique_ptr<mapset::Tileset> tileset;
     if (!o.tileset.empty()) {

@@ -10,7 +10,7 @@ namespace {
 nlohmann::ordered_json layer(const mapset::LayerStats &s) {
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     for (const auto &v : s.values) values.push_back({{"value", v.value}, {"cells", v.cells}});
-    return {{"layer", s.layer},   {"read", s.readable}, {"cells", s.cells}, {"cells_in_file", s.read},
+    return {{"layer", s.layer},   {"readable", s.readable}, {"cells", s.cells}, {"cells_in_file", s.read},
             {"nonzero", s.nonzero}, {"distinct", s.values.size()}, {"values", values}};
 }
 

@@ -56,7 +56,8 @@ void draw_rows(const Picture &picture, const std::function<void(std::span<const 
 
 // The old map as a resize would cut it: every layer, the new map's window
 // as a frame, and the given marks (the objects, those that would leave the
-// map flagged).
+// map flagged). The size depends on the layers' size alone, so refuse_size
+// can be asked with MapLayers{size} before the layers are loaded.
 Picture resize_preview(const MapLayers &old_map, CellWindow new_map, std::vector<Mark> marks, int scale);
 
 }  // namespace zal::mapset
