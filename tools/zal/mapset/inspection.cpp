@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,10 @@ private:
         const std::string &name = report_.files.objects;
         auto stream = open(name);
         if (!stream) return;
+        if (file_length(name) > INT32_MAX) {
+            check(name, "length", false, bytes_text(file_length(name)) + ", more than a stream can hold");
+            return;
+        }
         const int64_t size = std::max<int64_t>(0, ifilelength(stream->get()));
         std::vector<uint8_t> image(static_cast<size_t>(size));
         image.resize(read_bytes(stream->get(), 0, image));

@@ -11,10 +11,12 @@ std::vector<Cell> load(const std::string &name, int64_t first, int64_t cells) {
     const auto stream = open_map_file(name);
     if (!stream) return {};
     scan_cells(stream->get(), first, cells, sizeof(Cell), [&](int64_t at, std::span<const uint8_t> raw) {
+        const auto into = std::span(layer).subspan(static_cast<size_t>(at));
         for (size_t i = 0; i < raw.size() / sizeof(Cell); ++i) {
-            const size_t b = i * sizeof(Cell);
-            layer[static_cast<size_t>(at) + i] =
-                sizeof(Cell) == 2 ? static_cast<Cell>(raw[b] | raw[b + 1] << 8) : raw[b];
+            if constexpr (sizeof(Cell) == 2)
+                into[i] = static_cast<Cell>(raw[2 * i] | raw[2 * i + 1] << 8);  // little-endian
+            else
+                into[i] = raw[i];
         }
     });
     return layer;
