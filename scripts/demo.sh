@@ -13,8 +13,8 @@ if ! scripts/build.sh >build/demo-build.log 2>&1; then
 fi
 # The sample map is 24x16; its answers make a 16x12 copy from column 4, row 2.
 rm -rf build/demo && mkdir -p build/demo
-echo "== before"; build/samples/make_sample_map dump samples/map/village
+echo "== before"; build/tools/zal/zal map info samples/map/village
 (cd build/demo && ../tools/resize/resize ../../samples/map/village.map <../../samples/map/answers.txt)
-echo "== after"; build/samples/make_sample_map dump build/demo/village-small
+echo "== after"; build/tools/zal/zal map info build/demo/village-small
 wc -c samples/map/village.m* build/demo/village-small.m*
 build/tools/pagelint/pagelint samples/scripts/innkeeper.txt

@@ -23,4 +23,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// `zal map info` and `zal map preview`.
+Command add_map(CLI::App& zal);
+
 }  // namespace zal

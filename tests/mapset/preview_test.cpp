@@ -1,0 +1,207 @@
+// `zal map preview`: pictures decoded by ImageMagick and compared pixel by
+// pixel with what the layers hold, with the colour scheme and with a
+// tileset made by ImageMagick; and the refusals.
+#include "colours.h"
+#include "map_set.h"
+
+#include <filesystem>
+
+namespace {
+
+using map_set::Image;
+using zal::mapset::Rgb;
+
+const std::string sample = std::string(SAMPLE_DIR) + "/village";
+
+std::array<int, 3> rgb(Rgb c) { return {c.r, c.g, c.b}; }
+
+// The sample map's layers: tile row x 100 + column, roofs over two rows of
+// four houses, light 255 less 10 a column.
+uint16_t tile(int x, int y) { return static_cast<uint16_t>(y * 100 + x); }
+bool roofed(int x, int y) { return x % 6 >= 1 && x % 6 <= 4 && y % 8 >= 2 && y % 8 <= 5; }
+uint8_t light(int x) { return static_cast<uint8_t>(255 - 10 * x); }
+
+Image preview(const std::string &base, testkit::TempDir &dir, std::vector<std::string> options) {
+    const std::string png = dir.file("out.png");
+    std::vector<std::string> args{"map", "preview", base, "-o", png};
+    args.insert(args.end(), options.begin(), options.end());
+    const auto o = map_set::zal(args);
+    EXPECT_EQ(o.status, 0) << o.out;
+    return map_set::decode(png);
+}
+
+TEST(MapPreview, SampleInTheColourScheme) {
+    testkit::TempDir dir;
+    const Image image = preview(sample, dir, {"--scale", "4"});
+    ASSERT_EQ(image.width, 96);
+    ASSERT_EQ(image.height, 64);
+    using namespace zal::mapset;
+    // Every cell, at its top-left pixel (marks keep to the middle of the cell).
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            Rgb c = tile_colour(tile(x, y));
+            if (roofed(x, y)) c = with_roof(c);
+            ASSERT_EQ(image.at(x * 4, y * 4), rgb(lit(c, light(x)))) << x << "," << y;
+            ASSERT_EQ(image.at(x * 4 + 3, y * 4 + 3), image.at(x * 4, y * 4)) << x << "," << y;
+        }
+    EXPECT_EQ(image.at(0, 0), (std::array<int, 3>{0, 0, 0}));  // tile 0
+    for (const auto &[x, y] : {std::pair{2, 3}, {10, 6}, {20, 12}, {5, 1}, {23, 15}})
+        EXPECT_EQ(image.at(x * 4 + 2, y * 4 + 1), rgb(object_mark)) << x << "," << y;
+}
+
+// scripts/map-preview.sh made the README's picture; it shows what zal draws now.
+TEST(MapPreview, CommittedPictureIsCurrent) {
+    testkit::TempDir dir;
+    const Image now = preview(sample, dir, {"--scale", "12"});
+    const Image committed = map_set::decode(DOCS_DIR "/village-preview.png");
+    EXPECT_EQ(committed.width, 288);
+    EXPECT_TRUE(now.rgb == committed.rgb) << "run scripts/map-preview.sh";
+}
+
+TEST(MapPreview, TileColoursAreFixedAndNeverBlack) {
+    using zal::mapset::tile_colour;
+    EXPECT_EQ(tile_colour(0), (Rgb{0, 0, 0}));
+    for (uint32_t t = 1; t < 65536; ++t) {
+        const Rgb c = tile_colour(static_cast<uint16_t>(t));
+        ASSERT_TRUE(c.r >= 48 && c.g >= 48 && c.b >= 48) << t;
+        ASSERT_NE(c, tile_colour(static_cast<uint16_t>(t - 1))) << t;
+    }
+}
+
+struct LayerCase {
+    const char *layers;
+    int x, y;  // cell of the sample map, drawn at 8 pixels
+    int px, py;  // pixel inside it
+    Rgb expected;
+};
+
+TEST(MapPreview, LayersChosen) {
+    using namespace zal::mapset;
+    const LayerCase cases[] = {
+        {"tiles", 1, 2, 0, 0, tile_colour(201)},
+        {"roofs", 1, 2, 0, 0, {231, 70, 70}},
+        {"roofs", 0, 2, 0, 0, no_tiles},
+        {"light", 3, 0, 0, 0, lit(no_tiles, 225)},
+        {"objects", 2, 3, 4, 4, object_mark},
+        {"objects", 2, 3, 1, 1, no_tiles},
+        {"tiles,objects", 10, 6, 0, 0, tile_colour(610)},
+        {"tiles,objects", 10, 6, 5, 2, object_mark},
+    };
+    for (const LayerCase &c : cases) {
+        testkit::TempDir dir;
+        const Image image = preview(sample, dir, {"--layers", c.layers});
+        ASSERT_EQ(image.width, 192) << c.layers;
+        EXPECT_EQ(image.at(c.x * 8 + c.px, c.y * 8 + c.py), rgb(c.expected)) << c.layers << " " << c.x << "," << c.y;
+    }
+}
+
+// A 3 x 2 map over a tileset of 3 x 2 tiles of 4 pixels; tile 9 lies beyond
+// the tileset and keeps its colour, and the lightmap still darkens.
+class Tileset : public testing::Test {
+protected:
+    void SetUp() override {
+        map_set::write(base, {3, 2, {0, 1, 5, 9, 4, 1}, {0, 0, 0, 0, 0, 0}, {255, 255, 255, 255, 255, 0}, {}});
+        const auto made = testkit::run("/usr/bin/env", {"convert", "-size", "12x8", "xc:black", "+antialias",
+                                                         "-fill", "#FF0000", "-draw", "rectangle 4,0 5,3",
+                                                         "-fill", "#0000FF", "-draw", "rectangle 6,0 7,3",
+                                                         "-fill", "#00C000", "-draw", "rectangle 8,0 11,3",
+                                                         "-fill", "#E0E000", "-draw", "rectangle 0,4 3,7",
+                                                         "-fill", "#808080", "-draw", "rectangle 4,4 7,5",
+                                                         "-fill", "#FFFFFF", "-draw", "rectangle 8,4 11,7",
+                                                         "-type", "truecolor", tiles});
+        ASSERT_EQ(made.status, 0);
+        tileset = map_set::decode(tiles);
+        ASSERT_EQ(tileset.width, 12);
+    }
+
+    // The tileset's pixel for pixel (lx, ly) of a cell drawn at `scale`.
+    std::array<int, 3> tile_pixel(int n, int lx, int ly, int scale) const {
+        return tileset.at(n % 3 * 4 + lx * 4 / scale, n / 3 * 4 + ly * 4 / scale);
+    }
+
+    testkit::TempDir dir;
+    const std::string base = dir.file("m");
+    const std::string tiles = dir.file("tiles.pcx");
+    Image tileset;
+};
+
+TEST_F(Tileset, CellsFromTheTileset) {
+    for (const int scale : {4, 8, 2}) {
+        std::vector<std::string> options{"--tileset", tiles, "--tile-size", "4", "--layers", "tiles,light"};
+        if (scale != 4) options.insert(options.end(), {"--scale", std::to_string(scale)});  // 4: the tile size
+        const Image image = preview(base, dir, options);
+        ASSERT_EQ(image.width, 3 * scale);
+        const int cells[] = {0, 1, 5, 9, 4, 1};
+        for (int cell = 0; cell < 5; ++cell)
+            for (int ly = 0; ly < scale; ++ly)
+                for (int lx = 0; lx < scale; ++lx) {
+                    const auto at = image.at(cell % 3 * scale + lx, cell / 3 * scale + ly);
+                    if (cells[cell] == 9)
+                        ASSERT_EQ(at, rgb(zal::mapset::tile_colour(9)));
+                    else
+                        ASSERT_EQ(at, tile_pixel(cells[cell], lx, ly, scale)) << scale << " " << cell;
+                }
+        EXPECT_EQ(image.at(2 * scale + scale - 1, 2 * scale - 1), (std::array<int, 3>{0, 0, 0}));  // light 0
+    }
+    // Tile 1 is red on its left half and blue on its right.
+    const Image image = preview(base, dir, {"--tileset", tiles, "--tile-size", "4"});
+    EXPECT_EQ(image.at(4, 1), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(image.at(7, 1), (std::array<int, 3>{0, 0, 255}));
+}
+
+// zal's status and what it wrote on either stream.
+testkit::Outcome zal_all_output(const std::vector<std::string> &args) {
+    std::vector<std::string> shell{"-c", "exec \"$0\" \"$@\" 2>&1", ZAL_PATH};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return testkit::run("/bin/sh", shell);
+}
+
+TEST_F(Tileset, Refusals) {
+    const std::string png = dir.file("out.png");
+    // A header of 10000 x 10000 cells without the cells.
+    const std::string huge = dir.file("huge");
+    testkit::write_file(huge + ".map", map_bytes::map_signature + map_bytes::header_record(0xF15E0005u, 10000, 10000));
+    testkit::write_file(dir.file("tiles.png"), testkit::read_file(tiles));
+    struct Refusal {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const std::string roofs = testkit::read_file(base + ".mz2");
+    const std::string unsigned_map = dir.file("unsigned");
+    testkit::write_file(unsigned_map + ".map", "On 26 November '97" + testkit::read_file(base + ".map").substr(18));
+    const Refusal refusals[] = {
+        {{base, "-o", png, "--tileset", tiles}, 2, "--tileset requires --tile-size"},
+        {{base, "-o", png, "--layers", "tiles,walls"}, 2, "walls not in"},
+        {{base, "-o", png, "--scale", "0"}, 2, "--scale"},
+        {{base, "-o", png, "--tileset", dir.file("none.pcx"), "--tile-size", "4"}, 2, "cannot open the tileset"},
+        {{base, "-o", png, "--tileset", dir.file("tiles.png"), "--tile-size", "4"}, 2, "is not named as a CEL"},
+        {{base, "-o", png, "--tileset", tiles, "--tile-size", "9"}, 2, "holds no tile of 9 pixels"},
+        {{dir.file("nothing"), "-o", png}, 2, "nothing.map: opened: missing or unreadable"},
+        {{unsigned_map, "-o", png}, 1, "unsigned.map: signature: not the signature"},
+        {{huge, "-o", png}, 1, "a picture of 10000 x 10000 cells at 1 pixels a cell is over the limit"},
+        {{base, "-o", dir.file("no/such/folder.png")}, 1, "cannot create"},
+        {{base + ".map", "-o", base + ".mz2"}, 2, "the picture would replace " + base + ".mz2"},
+    };
+    for (const Refusal &r : refusals) {
+        std::vector<std::string> args{"map", "preview"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const auto o = zal_all_output(args);
+        EXPECT_EQ(o.status, r.status) << r.message << "\n" << o.out;
+        EXPECT_NE(o.out.find(r.message), std::string::npos) << o.out;
+        EXPECT_FALSE(testkit::exists(png)) << r.message;
+    }
+    EXPECT_EQ(testkit::read_file(base + ".mz2"), roofs);
+    // A layer file lost is left out with a warning.
+    std::filesystem::remove(base + ".mz3");
+    const auto o = zal_all_output({"map", "preview", base, "-o", png});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("zal: warning: " + base + ".mz3: opened"), std::string::npos) << o.out;
+    EXPECT_EQ(map_set::decode(png).at(8, 0), rgb(zal::mapset::tile_colour(1)));
+    // Nothing but the picture is left in the folder.
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path())) files += entry.path().extension() == ".png";
+    EXPECT_EQ(files, 2);  // out.png and the renamed tileset
+}
+
+}  // namespace
