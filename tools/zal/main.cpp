@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       return zal::kExitOk;
     }
     for (CLI::App* sub : app.get_subcommands({})) {
-      if (sub->get_name() == topic && sub != help) {
+      if (sub->get_name() == topic) {
         std::fputs(sub->help("zal").c_str(), stdout);
         return zal::kExitOk;
       }
