@@ -2,6 +2,7 @@
 #include "cel_file.h"
 
 #include "huge_pages.h"
+#include "sizes.h"
 
 namespace zal::loaders {
 
@@ -19,6 +20,7 @@ CelFile read_cel(const char *name) {
     if (bytes.at(0) != 0x19 || bytes.at(1) != 0x91) osko_panic("CEL header invalid for image", name);
     cel.width = bytes.at(2) + 256 * bytes.at(3);
     cel.height = bytes.at(4) + 256 * bytes.at(5);
+    check_pixels("CEL", cel.width, cel.height, name);
     return cel;
 }
 

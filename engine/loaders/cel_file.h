@@ -24,7 +24,8 @@ struct CelFile {
     size_t row_offset(int y) const { return cel_pixels_offset + static_cast<size_t>(y) * static_cast<size_t>(width); }
 };
 
-// Reads the file and checks its magic ("CEL header invalid for image").
+// Reads the file and checks its magic ("CEL header invalid for image") and
+// its size against zal_max_pixels.
 CelFile read_cel(const char *name);
 
 }  // namespace zal::loaders
