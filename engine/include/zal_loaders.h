@@ -24,6 +24,7 @@ extern int32_t zal_transparent;
  * 8192 x 8192 = 67,108,864, is four times the largest art the engine is
  * measured with (4096 x 4096) and 256 MB at 32 bits: every real game asset
  * fits, while a few hundred bytes of hostile header cannot ask for gigabytes.
+ * A PCX image counts its stored rows, bytes per line with their padding.
  * A game that truly loads larger images raises it before loading them. */
 extern int64_t zal_max_pixels;
 

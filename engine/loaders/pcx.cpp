@@ -45,9 +45,9 @@ void draw_indexed(BITMAP *bmp, PcxRows &rows, size_t line, const std::array<uint
     std::vector<int> values(width);
     for (int y = 0; y < bmp->h; ++y) {
         rows.next(row);
-        std::transform(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(width), values.begin(),
-                       [&](uint8_t v) { return lut[v]; });
-        put_row(bmp, y, values);
+        draw_row(bmp, y, values, [&](auto out) {
+            for (size_t x = 0; x < width; ++x) out[x] = static_cast<typename decltype(out)::value_type>(lut[row[x]]);
+        });
     }
 }
 
@@ -59,8 +59,10 @@ void draw_rgb(BITMAP *bmp, PcxRows &rows, size_t line) {
     ColourMaker colour;
     for (int y = 0; y < bmp->h; ++y) {
         rows.next(row);
-        for (size_t x = 0; x < width; ++x) values[x] = colour(row[x], row[line + x], row[2 * line + x]);
-        put_row(bmp, y, values);
+        draw_row(bmp, y, values, [&](auto out) {
+            for (size_t x = 0; x < width; ++x)
+                out[x] = static_cast<typename decltype(out)::value_type>(colour(row[x], row[line + x], row[2 * line + x]));
+        });
     }
 }
 
@@ -100,7 +102,10 @@ BITMAP *iload_pcx(const char *name) {
         osko_panic("Funny number of bitplanes in PCX file:", detail.c_str());
     }
     check_layout(bits, line, width, name);
-    check_pixels("PCX", width, height, name);
+    // Rows are stored, and decoded, as bytes-per-line pixels with their
+    // padding: those are the pixels the limit counts, so that a long line
+    // in a small header cannot make the decode run on for gigabytes.
+    check_pixels("PCX", line, height, name);
 
     Bitmap bmp(new_bitmap(get_color_depth(), width, height));
     if (!bmp) osko_panic("Create bitmap failed for image", name);

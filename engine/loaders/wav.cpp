@@ -8,7 +8,9 @@
 #include <zal_loaders.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <span>
 
 using namespace zal::loaders;
 
@@ -52,21 +54,24 @@ void fill8(BoundedStream &in, SAMPLE *sample, int64_t length) {
     in.skip(length - static_cast<int64_t>(data.size()));
 }
 
+// A 16-bit value of the file as a word of this machine.
+constexpr uint16_t from_little_endian(uint16_t v) {
+    if constexpr (std::endian::native == std::endian::big) return static_cast<uint16_t>(v >> 8 | v << 8);
+    return v;
+}
+
 // 16-bit values are signed in the file; Allegro plays them with the top bit
 // flipped. They are read into the sample a block at a time and flipped
-// there while the block is in cache. Bytes past the chunk's whole frames
-// stay in the stream.
+// there, word by word (which the compiler vectorises), while the block is in
+// cache. Bytes past the chunk's whole frames stay in the stream.
 void fill16(BoundedStream &in, SAMPLE *sample) {
     const size_t count = static_cast<size_t>(sample->len) * (sample->stereo ? 2 : 1);
-    const std::span<uint8_t> data(static_cast<uint8_t *>(sample->data), 2 * count);
     const std::span<uint16_t> values(static_cast<uint16_t *>(sample->data), count);
-    constexpr size_t block = size_t{256} << 10;
-    for (size_t at = 0; at < data.size(); at += block) {
-        const auto bytes = data.subspan(at, std::min(block, data.size() - at));
-        const auto part = values.subspan(at / 2, bytes.size() / 2);
-        in.read(bytes);
-        for (size_t i = 0; i < part.size(); ++i)
-            part[i] = static_cast<uint16_t>((bytes[2 * i] | bytes[2 * i + 1] << 8) ^ 0x8000);
+    constexpr size_t block = size_t{128} << 10;  // values
+    for (size_t at = 0; at < values.size(); at += block) {
+        const auto part = values.subspan(at, std::min(block, values.size() - at));
+        in.read({reinterpret_cast<uint8_t *>(part.data()), part.size_bytes()});
+        for (uint16_t &v : part) v = from_little_endian(v) ^ 0x8000;
     }
 }
 

@@ -224,6 +224,9 @@ TEST_F(PcxTest, BadFilesPanic) {
          "158 bytes per line for 159 pixels in file %"},
         {"huge.pcx", pcx_header(20000, 20000, 1) + std::string(20, '\0'), "Image too large in PCX file:",
          "20000 x 20000 pixels in file %, more than zal_max_pixels (67108864)"},
+        // One pixel wide, but stored (and decoded) as rows of 65535 bytes.
+        {"long.pcx", pcx_header(1, 2000, 3, 8, 65535) + std::string(20, '\0'), "Image too large in PCX file:",
+         "65535 x 2000 pixels in file %, more than zal_max_pixels (67108864)"},
     };
     for (const auto &c : cases) {
         const std::string path = write(c.bytes, c.file);
