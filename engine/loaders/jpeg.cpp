@@ -145,7 +145,11 @@ BITMAP *iload_jpg(const char *name) {
     check_pixels("JPEG", jpeg.width(), jpeg.height(), name);
     const int depth = 8 * jpeg.components();
     Bitmap bmp(new_bitmap(get_color_depth(), jpeg.width(), jpeg.height()));
-    if (!bmp || (depth != 8 && depth != 24 && depth != 32)) refuse_after_decode(jpeg, bmp != nullptr, name);
+    if (!bmp || (depth != 8 && depth != 24 && depth != 32)) {
+        const bool made = bmp != nullptr;
+        bmp.reset();  // not held while the rows are decoded for nothing
+        refuse_after_decode(jpeg, made, name);
+    }
 
     RowConverter converter(depth);
     const auto layout = depth == 24 && writes_directly(bmp.get())
