@@ -24,8 +24,8 @@ void wav(Bytes data);
 void pagelint(Bytes data);
 void text(Bytes data);
 
-// Images whose header asks for more pixels than this are not loaded: a valid
-// huge image is no fault, only a slow or out-of-memory run.
+// The loaders' pixel limit in the targets, and the most cells of a map that
+// is resized: a valid huge image or map is no fault, only a slow run.
 inline constexpr int64_t max_pixels = int64_t{1024} * 1024;
 
 // Little-endian fields at the start of an input; bytes past its end read as

@@ -1,6 +1,8 @@
 // Allegro set up as a game would before it loads assets.
 #include "loader_host.h"
 
+#include "harness.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -37,6 +39,7 @@ void use_mode(uint8_t mode) {
     if (depth == 8) select_palette(host_palette());
     zal_bpp = depth;
     zal_transparent = (mode & 0x80) ? makecol(255, 0, 255) : 0;
+    zal_max_pixels = max_pixels;
 }
 
 }  // namespace fuzz

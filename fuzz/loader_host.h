@@ -13,7 +13,8 @@
 namespace fuzz {
 
 // Low bits: the depth (8, 15, 16, 24 or 32 bits); top bit: a magenta
-// transparent value instead of 0. Sets Allegro and the loader globals.
+// transparent value instead of 0. Sets Allegro and the loader globals, the
+// pixel limit to max_pixels.
 void use_mode(uint8_t mode);
 
 using zal::loaders::Bitmap;

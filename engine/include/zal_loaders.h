@@ -18,6 +18,16 @@ struct SAMPLE;
 extern int32_t zal_bpp;
 extern int32_t zal_transparent;
 
+/* The most pixels (width times height) one image may have; a file whose
+ * header asks for more is refused before anything of its size is allocated,
+ * in the way that format refuses a bad header (a panic). The default,
+ * 8192 x 8192 = 67,108,864, is four times the largest art the engine is
+ * measured with (4096 x 4096) and 256 MB at 32 bits: every real game asset
+ * fits, while a few hundred bytes of hostile header cannot ask for gigabytes.
+ * A PCX image counts its stored rows, bytes per line with their padding.
+ * A game that truly loads larger images raises it before loading them. */
+extern int64_t zal_max_pixels;
+
 /* A CEL, PCX or JPEG image at the current colour depth, chosen by the first
  * of ".cel", ".pcx", ".jpg", ".CEL", ".PCX", ".JPG" found in the name; a null
  * pointer for a name with none of them. Every other failure is a panic. */

@@ -16,26 +16,25 @@ namespace zal::loaders {
 namespace {
 
 // Each row's pixels through lut into the bitmap.
-void draw_rows(BITMAP *bmp, const CelFile &cel, const int lut[PAL_SIZE]) {
+void draw_rows(BITMAP *bmp, CelFile &cel, const int lut[PAL_SIZE]) {
     const auto width = static_cast<size_t>(cel.width);
     std::vector<uint8_t> row(width);
     std::vector<int> values(width);
-    const ByteCursor bytes = cel.bytes();
     for (int y = 0; y < cel.height; ++y) {
-        bytes.copy(cel.row_offset(y), row);
-        std::transform(row.begin(), row.end(), values.begin(), [&](uint8_t v) { return lut[v]; });
-        put_row(bmp, y, values);
+        cel.next_row(row);
+        draw_row(bmp, y, values, [&](auto out) {
+            for (size_t x = 0; x < width; ++x) out[x] = static_cast<typename decltype(out)::value_type>(lut[row[x]]);
+        });
     }
 }
 
 // The file's palette, components as stored (0 to 63 in a sound file).
 void read_palette(const CelFile &cel, PALETTE pal) {
-    const ByteCursor bytes = cel.bytes();
     for (size_t i = 0; i < PAL_SIZE; ++i) {
         const size_t at = cel_palette_offset + 3 * i;
-        pal[i].r = bytes.at(at);
-        pal[i].g = bytes.at(at + 1);
-        pal[i].b = bytes.at(at + 2);
+        pal[i].r = cel.header[at];
+        pal[i].g = cel.header[at + 1];
+        pal[i].b = cel.header[at + 2];
         pal[i].filler = 0;
     }
 }
@@ -53,15 +52,14 @@ struct SelectablePalette {
 
 // Above 8 bits (or when the game did not ask for 8): each row goes through an
 // 8-bit staging bitmap and blit converts it through the file's palette.
-void convert_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char *name) {
+void convert_rows(BITMAP *bmp, CelFile &cel, const PALETTE pal, const char *name) {
     const SelectablePalette selectable(pal);
     PaletteSelection selection(selectable.pal);
     Bitmap staging(new_bitmap(8, cel.width, 2));
     if (!staging) osko_panic("Create icb failed for image", name);
     const std::span<uint8_t> row(staging->line[0], static_cast<size_t>(cel.width));
-    const ByteCursor bytes = cel.bytes();
     for (int y = 0; y < cel.height; ++y) {
-        bytes.copy(cel.row_offset(y), row);
+        cel.next_row(row);
         blit(staging.get(), bmp, 0, 0, 0, y, cel.width, 1);
         for (int x = 0; x < cel.width; ++x)
             if (row[static_cast<size_t>(x)] == 0) putpixel(bmp, x, y, zal_transparent);
@@ -71,7 +69,7 @@ void convert_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char
 // Above 8 bits, where rows may be stored straight: each pixel value is what
 // blit gives for it through the file's palette (one blit of all 256 values
 // tells), 0 is transparent, and every pixel is written, so no clearing.
-void convert_rows_by_table(BITMAP *bmp, const CelFile &cel, const PALETTE pal, const char *name) {
+void convert_rows_by_table(BITMAP *bmp, CelFile &cel, const PALETTE pal, const char *name) {
     int lut[PAL_SIZE];
     {
         const SelectablePalette selectable(pal);
@@ -91,7 +89,7 @@ void convert_rows_by_table(BITMAP *bmp, const CelFile &cel, const PALETTE pal, c
 // palette, raised to 1 where that is entry 0, which stays for transparency.
 // A transparent pixel stays zal_transparent whatever its value: remapping it
 // as a colour would make it opaque when zal_transparent is not 0.
-void remap_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal) {
+void remap_rows(BITMAP *bmp, CelFile &cel, const PALETTE pal) {
     int lut[PAL_SIZE];
     lut[0] = zal_transparent;
     for (size_t v = 1; v < PAL_SIZE; ++v) {
@@ -105,7 +103,7 @@ void remap_rows(BITMAP *bmp, const CelFile &cel, const PALETTE pal) {
 }  // namespace
 
 BITMAP *iload_cel(const char *name) {
-    const CelFile cel = read_cel(name);
+    CelFile cel(name);
     PALETTE pal;
     read_palette(cel, pal);
     Bitmap bmp(new_bitmap(get_color_depth(), cel.width, cel.height));

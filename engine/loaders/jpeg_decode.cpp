@@ -1,8 +1,6 @@
 // Driving libjpeg over a stdio stream; libjpeg's fatal errors become panics.
 #include "jpeg_decoder.h"
 
-#include "sizes.h"
-
 namespace zal::loaders {
 
 namespace {
@@ -38,23 +36,5 @@ size_t JpegDecoder::read_rows(std::span<JSAMPROW> rows) {
 }
 
 void JpegDecoder::finish() { jpeg_finish_decompress(&object_); }
-
-JpegImage load_jpeg(JpegDecoder &decoder) {
-    JpegImage image;
-    image.width = decoder.width();
-    image.height = decoder.height();
-    const int64_t pixel_count = int64_t{image.width} * image.height;
-    image.pixels.reset(static_cast<uint8_t *>(get_block(pixel_count, decoder.components())));
-
-    decoder.start();
-    const size_t row_size = static_cast<size_t>(image.width) * static_cast<size_t>(decoder.components());
-    for (size_t y = 0; y < static_cast<size_t>(image.height);) {
-        JSAMPROW row = image.pixels.get() + y * row_size;
-        y += decoder.read_rows({&row, 1});
-    }
-    image.depth = 8 * decoder.components();
-    decoder.finish();
-    return image;
-}
 
 }  // namespace zal::loaders

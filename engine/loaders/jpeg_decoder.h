@@ -45,7 +45,4 @@ private:
     } created_;
 };
 
-// The whole image in one buffer; the decoder must not have started.
-JpegImage load_jpeg(JpegDecoder &decoder);
-
 }  // namespace zal::loaders

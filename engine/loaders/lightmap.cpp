@@ -11,14 +11,13 @@
 using namespace zal::loaders;
 
 extern "C" BITMAP *load_lightmap(const char *name) {
-    const CelFile cel = read_cel(name);
+    CelFile cel(name);
     PaletteSelection selection(default_palette);
     Bitmap bmp(new_bitmap(8, cel.width, cel.height));
     if (!bmp) osko_panic("Create bitmap failed for image", name);
-    const ByteCursor bytes = cel.bytes();
     for (int y = 0; y < cel.height; ++y) {
         const std::span<uint8_t> row(bmp->line[y], static_cast<size_t>(cel.width));
-        bytes.copy(cel.row_offset(y), row);
+        cel.next_row(row);
         std::replace(row.begin(), row.end(), uint8_t{0}, uint8_t{1});
     }
     return bmp.release();

@@ -20,12 +20,4 @@ BITMAP *iload_jpg(const char *name);
 // as 0 and a run is cut at the end of out.
 void unpack_pcx_rle(std::span<const uint8_t> coded, std::span<uint8_t> out);
 
-// A decoded JPEG image: height rows of width * depth / 8 bytes each.
-struct JpegImage {
-    Block<uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    int depth = 0;  // 8 grey, 24 RGB, 32 inverted CMYK
-};
-
 }  // namespace zal::loaders

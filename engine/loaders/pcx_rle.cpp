@@ -23,18 +23,21 @@ size_t PcxRle::decode(std::span<const uint8_t> &coded, std::span<uint8_t> out) {
         run_ = waiting_;
     }
     run_ = repeat(value_, run_);
-    // While a longest run fits with room to spare, each step writes a fixed
-    // span (longer than any run) of its value and moves on by its true
-    // length: this spares the unpredictable branches between literals and
-    // short runs. What lands past the step's length is written again later.
+    // While a longest run fits with room to spare, a literal is one store
+    // and a run one fixed span of 64 bytes (longer than any run) of its
+    // value, moving on by its true length: no loop of unknown length per
+    // run. What lands past the run is written again later.
     constexpr size_t wide = 64;
     while (produced + wide <= out.size() && in + 2 <= coded.size()) {
-        // Arithmetic rather than a branch: a literal is a run of 1 of itself.
         const uint8_t b = coded[in];
-        const size_t is_run = b >= 0xC0;
-        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(produced), wide, coded[in + is_run]);
-        produced += is_run * (b & 0x3F) + (1 - is_run);
-        in += 1 + is_run;
+        if (b < 0xC0) {
+            out[produced++] = b;
+            ++in;
+        } else {
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(produced), wide, coded[in + 1]);
+            produced += b & 0x3F;
+            in += 2;
+        }
     }
     while (produced < out.size() && in < coded.size()) {
         const uint8_t b = coded[in++];

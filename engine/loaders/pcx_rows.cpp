@@ -7,23 +7,22 @@ namespace {
 
 constexpr int coded_data_offset = 128;
 
-BoundedStream coded_data(IFILE *stream) {
+IFILE *at_coded_data(IFILE *stream) {
     iseek(stream, coded_data_offset, 0);
-    return BoundedStream(stream);
+    return stream;
 }
 
 }  // namespace
 
-PcxRows::PcxRows(IFILE *stream, std::span<uint8_t> block) : in_(coded_data(stream)), block_(block) {}
+PcxRows::PcxRows(IFILE *stream, std::span<uint8_t> block) : in_(at_coded_data(stream), block) {}
 
 void PcxRows::next(std::span<uint8_t> row) {
     while (!row.empty()) {
-        if (coded_.empty()) {
-            if (in_.at_end()) return rle_.finish_with_zeros(row);
-            coded_ = block_.first(in_.read(block_));
-            if (coded_.empty()) return rle_.finish_with_zeros(row);
-        }
-        row = row.subspan(rle_.decode(coded_, row));
+        std::span<const uint8_t> coded = in_.available();
+        if (coded.empty()) return rle_.finish_with_zeros(row);
+        const size_t before = coded.size();
+        row = row.subspan(rle_.decode(coded, row));
+        in_.use(before - coded.size());
     }
 }
 

@@ -2,7 +2,7 @@
 // end of the file) as it is read a block at a time.
 #pragma once
 
-#include "bounded_stream.h"
+#include "block_input.h"
 #include "pcx_rle.h"
 
 #include <duvazav.h>
@@ -23,9 +23,7 @@ public:
     void next(std::span<uint8_t> row);
 
 private:
-    BoundedStream in_;
-    std::span<uint8_t> block_;
-    std::span<const uint8_t> coded_;
+    BlockInput in_;
     PcxRle rle_;
 };
 

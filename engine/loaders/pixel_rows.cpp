@@ -36,6 +36,11 @@ bool writes_directly(BITMAP *bmp) {
     return is_memory_bitmap(bmp) && !is_sub_bitmap(bmp) && _drawing_mode == DRAW_MODE_SOLID;
 }
 
+std::span<uint32_t> row32(BITMAP *bmp, int y) {
+    if (!writes_directly(bmp) || bitmap_color_depth(bmp) != 32) return {};
+    return {reinterpret_cast<uint32_t *>(bmp->line[y]), static_cast<size_t>(bmp->w)};
+}
+
 void put_row(BITMAP *bmp, int y, std::span<const int> values) {
     if (writes_directly(bmp)) {
         uint8_t *line = bmp->line[y];

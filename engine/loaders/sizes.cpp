@@ -5,9 +5,11 @@
 
 #include <allegro.h>
 #include <duvazav.h>
+#include <zal_loaders.h>
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 namespace zal::loaders {
 
@@ -17,6 +19,14 @@ void check_block(int64_t quantity, int64_t size) {
     char detail[32];
     std::snprintf(detail, sizeof detail, "%lld bytes", static_cast<long long>((quantity + 1) * size));
     osko_panic("M_get() - Out of memory requesting: ", detail);
+}
+
+void check_pixels(const char *format, int64_t width, int64_t height, const char *name) {
+    if (width * height <= zal_max_pixels) return;
+    const std::string message = std::string("Image too large in ") + format + " file:";
+    const std::string detail = std::to_string(width) + " x " + std::to_string(height) + " pixels in file " + name +
+                               ", more than zal_max_pixels (" + std::to_string(zal_max_pixels) + ")";
+    osko_panic(message.c_str(), detail.c_str());
 }
 
 void *get_block(int64_t quantity, int64_t size) {

@@ -12,6 +12,11 @@ namespace zal::loaders {
 // beyond what M_get can take; a block of such a size is never made.
 void check_block(int64_t quantity, int64_t size);
 
+// Ends in the panic "Image too large in <format> file:" for an image of more
+// pixels than zal_max_pixels; called on the header's size before anything
+// of that size is allocated.
+void check_pixels(const char *format, int64_t width, int64_t height, const char *name);
+
 // M_get(quantity, size), after check_block.
 void *get_block(int64_t quantity, int64_t size);
 

@@ -8,7 +8,9 @@
 #include <zal_loaders.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <span>
 
 using namespace zal::loaders;
 
@@ -48,35 +50,37 @@ bool read_format(BoundedStream &in, Format &format, int64_t &length) {
 void fill8(BoundedStream &in, SAMPLE *sample, int64_t length) {
     const std::span<uint8_t> data(static_cast<uint8_t *>(sample->data),
                                   static_cast<size_t>(sample->len) * (sample->stereo ? 2 : 1));
-    const size_t got = in.read(data);
-    std::fill(data.begin() + static_cast<std::ptrdiff_t>(got), data.end(), uint8_t{128});
+    in.read(data);
     in.skip(length - static_cast<int64_t>(data.size()));
+}
+
+// A 16-bit value of the file as a word of this machine.
+constexpr uint16_t from_little_endian(uint16_t v) {
+    if constexpr (std::endian::native == std::endian::big) return static_cast<uint16_t>(v >> 8 | v << 8);
+    return v;
 }
 
 // 16-bit values are signed in the file; Allegro plays them with the top bit
 // flipped. They are read into the sample a block at a time and flipped
-// there while the block is in cache. Bytes past the chunk's whole frames
-// stay in the stream.
+// there, word by word (which the compiler vectorises), while the block is in
+// cache. Bytes past the chunk's whole frames stay in the stream.
 void fill16(BoundedStream &in, SAMPLE *sample) {
     const size_t count = static_cast<size_t>(sample->len) * (sample->stereo ? 2 : 1);
-    const std::span<uint8_t> data(static_cast<uint8_t *>(sample->data), 2 * count);
     const std::span<uint16_t> values(static_cast<uint16_t *>(sample->data), count);
-    constexpr size_t block = size_t{256} << 10;
-    for (size_t at = 0; at < data.size(); at += block) {
-        const auto bytes = data.subspan(at, std::min(block, data.size() - at));
-        const auto part = values.subspan(at / 2, bytes.size() / 2);
-        const size_t whole = in.read(bytes) / 2;
-        for (size_t i = 0; i < whole; ++i)
-            part[i] = static_cast<uint16_t>((bytes[2 * i] | bytes[2 * i + 1] << 8) ^ 0x8000);
-        std::fill(part.begin() + static_cast<std::ptrdiff_t>(whole), part.end(), uint16_t{32768});
+    constexpr size_t block = size_t{128} << 10;  // values
+    for (size_t at = 0; at < values.size(); at += block) {
+        const auto part = values.subspan(at, std::min(block, values.size() - at));
+        in.read({reinterpret_cast<uint8_t *>(part.data()), part.size_bytes()});
+        for (uint16_t &v : part) v = from_little_endian(v) ^ 0x8000;
     }
 }
 
-// A sample of the chunk's frames, silence where the file ends first; none for
-// a negative length or one longer than the whole file.
-SAMPLE *read_data(BoundedStream &in, const Format &format, int64_t length, int64_t file_length) {
-    if (length < 0 || length > file_length) return nullptr;
-    int64_t frames = length / format.channels;
+// A sample of the chunk's whole frames, or of those the file still holds
+// when the chunk claims more (a recording cut short); none for a negative
+// length or a frequency no sound can have.
+SAMPLE *read_data(BoundedStream &in, const Format &format, int64_t length) {
+    if (length < 0 || format.frequency <= 0) return nullptr;
+    int64_t frames = std::min(length, in.left()) / format.channels;
     if (format.bits == 16) frames /= 2;
     SAMPLE *sample = create_sample(format.bits, format.channels == 2 ? TRUE : FALSE, format.frequency,
                                    static_cast<int>(frames));
@@ -95,7 +99,6 @@ extern "C" SAMPLE *iload_wav(const char *name) {
     if (allegro_errno) *allegro_errno = 0;
     Stream stream = open_stream(name);
     BoundedStream in(stream.get());
-    const int64_t file_length = ifilelength(stream.get());
 
     uint8_t header[12];
     in.read(header);
@@ -112,7 +115,7 @@ extern "C" SAMPLE *iload_wav(const char *name) {
             if (!read_format(in, format, length)) break;
         } else if (is(id, "data")) {
             // A later data chunk replaces the sample of an earlier one.
-            result.reset(read_data(in, format, length, file_length));
+            result.reset(read_data(in, format, length));
             if (result) length = 0;
         }
         in.skip(length);

@@ -1,6 +1,7 @@
 // Fuzz target "cel": a CEL file loaded as an image through iload_bitmap and
 // as a lightmap. Input: a mode byte (see use_mode; bit 6 names the file in
-// upper case), then the CEL file.
+// upper case), then the CEL file. Headers over the pixel limit are the
+// loaders' own refusal.
 #include "harness.h"
 #include "loader_host.h"
 
@@ -13,7 +14,6 @@ void cel(Bytes data) {
     Fields header(file.subspan(std::min<size_t>(file.size(), 2)));
     const int64_t width = header.u16();
     const int64_t height = header.u16();
-    if (width * height > max_pixels) return;
     use_mode(mode);
     const std::string name = put_file(mode & 0x40 ? "image.CEL" : "image.cel", file);
     guarded([&] {

@@ -3,6 +3,8 @@
 // works one byte at a time. Input: a mode byte (see use_mode; bit 6 names the
 // file in upper case), the number of bytes for the decoder to produce (2
 // bytes), then the PCX file, which is also the decoder's coded input.
+// Headers the loader refuses (pixels over the limit, other than 8 bits, lines
+// shorter than the width) end in its panic.
 #include "harness.h"
 #include "loader_host.h"
 #include "loaders.h"
@@ -38,25 +40,26 @@ std::vector<uint8_t> plain_rle(Bytes coded, size_t count) {
 }
 
 // Every pixel as the loader must draw it: palette colours (index 0
-// transparent) for one plane, red, green and blue lines for three.
-void expect_pixels(BITMAP *bmp, Bytes file, int planes) {
+// transparent) for one plane, red, green and blue lines for three; each plane
+// of a row is line bytes, of which the first width are pixels.
+void expect_pixels(BITMAP *bmp, Bytes file, int planes, size_t line) {
     constexpr size_t header = 128, palette = 768;
     const auto width = static_cast<size_t>(bmp->w);
     const auto height = static_cast<size_t>(bmp->h);
     const std::vector<uint8_t> decoded =
-        plain_rle(file.subspan(std::min(header, file.size())), width * height * static_cast<size_t>(planes));
+        plain_rle(file.subspan(std::min(header, file.size())), line * height * static_cast<size_t>(planes));
     std::vector<uint8_t> pal(palette, 0);
     const size_t have = std::min(palette, file.size());
     std::copy(file.end() - static_cast<std::ptrdiff_t>(have), file.end(), pal.end() - static_cast<std::ptrdiff_t>(have));
     for (size_t y = 0; y < height; ++y)
         for (size_t x = 0; x < width; ++x) {
+            const size_t row = static_cast<size_t>(planes) * line * y;
             int want;
             if (planes == 1) {
-                const uint8_t v = decoded[y * width + x];
+                const uint8_t v = decoded[row + x];
                 want = v == 0 ? zal_transparent : makecol(pal[3 * v], pal[3 * v + 1], pal[3 * v + 2]);
             } else {
-                const size_t row = 3 * width * y;
-                want = makecol(decoded[row + x], decoded[row + width + x], decoded[row + 2 * width + x]);
+                want = makecol(decoded[row + x], decoded[row + line + x], decoded[row + 2 * line + x]);
             }
             expect(getpixel(bmp, static_cast<int>(x), static_cast<int>(y)) == want,
                    "the PCX loader drew a pixel other than the file's");
@@ -78,13 +81,13 @@ void pcx(Bytes data) {
     const int64_t planes = byte_or_ff(file, 65) == 3 ? 3 : 1;
     const int64_t width = stored_side(file, 8);
     const int64_t height = stored_side(file, 10);
-    if (width * height * planes > max_pixels) return;
+    const size_t line = byte_or_ff(file, 66) + 256 * byte_or_ff(file, 67);
     use_mode(mode);
     const std::string name = put_file(mode & 0x40 ? "image.PCX" : "image.pcx", file);
     guarded([&] {
         const Bitmap bmp(iload_bitmap(name.c_str()));
         expect(bmp && bmp->w == width && bmp->h == height, "the PCX loader gave no bitmap of the stored size");
-        expect_pixels(bmp.get(), file, static_cast<int>(planes));
+        expect_pixels(bmp.get(), file, static_cast<int>(planes), line);
     });
 }
 

@@ -9,8 +9,10 @@ void wav(Bytes data) {
     const std::string name = put_file("sound.wav", data);
     guarded([&] {
         const Sample sample(iload_wav(name.c_str()));
-        if (sample)
-            expect(sample->bits == 8 || sample->bits == 16, "the wave loader made a sample of another width");
+        if (!sample) return;
+        expect(sample->bits == 8 || sample->bits == 16, "the wave loader made a sample of another width");
+        const size_t bytes = static_cast<size_t>(sample->len) * (sample->stereo ? 2 : 1) * (sample->bits / 8);
+        expect(bytes <= data.size(), "the wave loader made a sample longer than the file");
     });
 }
 

@@ -137,6 +137,7 @@ TEST_F(CelTest, ZeroSizedImageLoads) {
 }
 
 TEST_F(CelTest, BitmapTooLargeForAllegroPanics) {
+    const PixelLimit none(INT64_MAX);
     use_depth(32, 0);
     const std::string path = write(cel_bytes(0xFFFF, 0xFFFF, {}, CelPalette{}));
     expect_panic([&] { iload_bitmap(path.c_str()); }, "Create bitmap failed for image", path);

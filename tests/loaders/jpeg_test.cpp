@@ -1,5 +1,6 @@
 // JPEG images made by cjpeg and ImageMagick, checked against djpeg's decode of
 // the same files, with grey transparency, attached files and panics.
+#include "jpeg_writer.h"
 #include "loader_env.h"
 
 #include <cstdio>
@@ -124,32 +125,6 @@ TEST(Jpeg, AttachedFileDecodesFromItsFirstByte) {
     expect_pixels(bmp.get(), read_pnm(fixture("colour.pnm")), 0);
 }
 
-// A two-component image, which libjpeg writes and reads but the loader has no
-// pixel form for.
-std::string two_component_jpeg() {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char *data = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &data, &size);
-    c.image_width = 4;
-    c.image_height = 2;
-    c.input_components = 2;
-    c.in_color_space = JCS_UNKNOWN;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    unsigned char row[8] = {10, 20, 30, 40, 50, 60, 70, 80};
-    JSAMPROW rows[1] = {row};
-    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string out(reinterpret_cast<char *>(data), size);
-    std::free(data);
-    return out;
-}
-
 TEST(Jpeg, BadFilesPanic) {
     use_depth(32, 0);
     testkit::TempDir dir;
@@ -160,7 +135,9 @@ TEST(Jpeg, BadFilesPanic) {
     testkit::write_file(cut, testkit::read_file(fixture("colour.jpg")).substr(0, 2));
     expect_panic([&] { iload_bitmap(cut.c_str()); }, "Jpeg decompression error:", "JPEG datastream contains no image");
     const std::string two = dir.file("two.JPG");
-    testkit::write_file(two, two_component_jpeg());
+    // A two-component image, which libjpeg writes and reads but the loader has no
+    // pixel form for.
+    testkit::write_file(two, jpeg_bytes(4, 2, 2, JCS_UNKNOWN));
     expect_panic([&] { iload_bitmap(two.c_str()); }, "Jpeg: Unsupported bit depth 16 in JPEG file", two);
 }
 

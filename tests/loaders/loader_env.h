@@ -8,8 +8,13 @@
 #include "allegro_guards.h"
 #include "testkit.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -74,6 +79,55 @@ private:
     std::array<int *, 3> at_;
     std::array<int, 3> saved_;
 };
+
+// zal_max_pixels set as a game may set it, for the life of the object.
+class PixelLimit {
+public:
+    explicit PixelLimit(int64_t limit) : saved_(zal_max_pixels) { zal_max_pixels = limit; }
+    ~PixelLimit() { zal_max_pixels = saved_; }
+    PixelLimit(const PixelLimit &) = delete;
+    PixelLimit &operator=(const PixelLimit &) = delete;
+
+private:
+    int64_t saved_;
+};
+
+// A load run in a child process, with what it printed, its exit status, its
+// peak resident memory and its time.
+struct Measured {
+    int status = -1;
+    std::string out;
+    int64_t peak_bytes = 0;
+    double seconds = 0;
+};
+
+template <class Load>
+Measured measure_in_child(Load load) {
+    std::fflush(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        load();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    close(out[1]);
+    Measured m;
+    m.out = testkit::drain(out[0]);
+    close(out[0]);
+    int raw = 0;
+    rusage usage{};
+    wait4(pid, &raw, 0, &usage);
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.status = testkit::decode_status(raw);
+    m.peak_bytes = int64_t{usage.ru_maxrss} * 1024;
+    return m;
+}
 
 inline std::string fixture(const std::string &name) { return std::string(LOADER_FIXTURES) + "/" + name; }
 

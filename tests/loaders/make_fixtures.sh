@@ -16,6 +16,16 @@ convert indexed.pcx -depth 8 rgb:indexed.rgb
 convert picture.ppm -type truecolor truecolor.pcx
 convert truecolor.pcx -depth 8 rgb:truecolor.rgb
 
+# PCX rows padded past the width, as much real art has them (widths 159 and
+# 513 with 160 and 514 bytes per line): made one column wider, then the
+# header's xmax cut back by one, so each row ends in a byte of padding.
+convert -size 160x7 -seed 3 plasma:red-blue -alpha off -colors 60 -type palette padded.pcx
+printf '\236\000' | dd of=padded.pcx bs=1 seek=8 conv=notrunc 2>/dev/null
+convert padded.pcx -depth 8 rgb:padded.rgb
+convert -size 514x5 -seed 4 plasma:green-yellow -alpha off -type truecolor padded24.pcx
+printf '\000\002' | dd of=padded24.pcx bs=1 seek=8 conv=notrunc 2>/dev/null
+convert padded24.pcx -depth 8 rgb:padded24.rgb
+
 # JPEG: baseline colour, greyscale, progressive, and CMYK.
 cjpeg -quality 90 picture.ppm > colour.jpg
 cjpeg -quality 90 -grayscale picture.ppm > grey.jpg

@@ -1,7 +1,9 @@
 // PCX images made by ImageMagick, checked against ImageMagick's decode and
 // Allegro's own load_pcx, with transparency, short files, odd runs and panics.
 #include "loader_env.h"
+#include "pcx_writer.h"
 
+#include <cstdint>
 #include <cstring>
 
 using namespace loadertest;
@@ -18,21 +20,6 @@ std::vector<int> indices(const std::string &path) {
     for (int y = 0; y < bmp->h; ++y)
         for (int x = 0; x < bmp->w; ++x) out.push_back(getpixel(bmp.get(), x, y));
     return out;
-}
-
-// A 128-byte header of a ZSoft PCX file; coded data follows.
-std::string pcx_header(int width, int height, int planes) {
-    std::string h(128, '\0');
-    h[0] = 0x0A;
-    h[1] = 5;
-    h[2] = 1;
-    h[3] = 8;
-    h[8] = static_cast<char>((width - 1) & 0xFF);
-    h[9] = static_cast<char>((width - 1) >> 8);
-    h[10] = static_cast<char>((height - 1) & 0xFF);
-    h[11] = static_cast<char>((height - 1) >> 8);
-    h[65] = static_cast<char>(planes);
-    return h;
 }
 
 class PcxTest : public ::testing::Test {
@@ -177,10 +164,76 @@ TEST_F(PcxTest, ShortIndexedFileReadsNoPaletteBytesBeforeItsStart) {
     EXPECT_EQ(getpixel(tiny.get(), 1, 0), makecol(0, 0, 0));
 }
 
+struct PaddedCase {
+    const char *name;
+    int width, height, depth;
+};
+
+void PrintTo(const PaddedCase &c, std::ostream *os) { *os << c.name << " at depth " << c.depth; }
+
+class PaddedPcx : public PcxTest, public ::testing::WithParamInterface<PaddedCase> {};
+
+// Each row is one byte longer than the width: a loader that takes rows as
+// width bytes shifts every row after the first.
+TEST_P(PaddedPcx, RowsOfMoreBytesThanTheWidthAgreeWithImageMagick) {
+    const PaddedCase c = GetParam();
+    const std::string path = fixture(std::string(c.name) + ".pcx");
+    const std::string file = testkit::read_file(path);
+    ASSERT_EQ(static_cast<uint8_t>(file[66]) | static_cast<uint8_t>(file[67]) << 8, c.width + 1);
+    const std::string rgb = testkit::read_file(fixture(std::string(c.name) + ".rgb"));
+    ASSERT_EQ(rgb.size(), 3u * static_cast<size_t>(c.width * c.height));
+    use_depth(c.depth, 0);
+    // Index 0 is drawn transparent: with the transparent value set to its
+    // colour, every pixel is the colour ImageMagick gives.
+    const std::string pal0 = file.substr(file.size() - 768, 3);
+    zal_transparent = makecol(static_cast<uint8_t>(pal0[0]), static_cast<uint8_t>(pal0[1]), static_cast<uint8_t>(pal0[2]));
+    Bitmap bmp(iload_bitmap(path.c_str()));
+    ASSERT_TRUE(bmp);
+    ASSERT_EQ(bmp->w, c.width);
+    ASSERT_EQ(bmp->h, c.height);
+    for (size_t k = 0; k < rgb.size() / 3; ++k) {
+        const auto v = [&](size_t i) { return static_cast<uint8_t>(rgb[3 * k + i]); };
+        ASSERT_EQ(getpixel(bmp.get(), static_cast<int>(k % static_cast<size_t>(c.width)),
+                           static_cast<int>(k / static_cast<size_t>(c.width))),
+                  makecol(v(0), v(1), v(2)))
+            << "pixel " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PaddedPcx,
+                         ::testing::Values(PaddedCase{"padded", 159, 7, 32}, PaddedCase{"padded", 159, 7, 16},
+                                           PaddedCase{"padded24", 513, 5, 32}, PaddedCase{"padded24", 513, 5, 24}),
+                         [](const auto &info) {
+                             return std::string(info.param.name) + "_at" + std::to_string(info.param.depth);
+                         });
+
 TEST_F(PcxTest, BadFilesPanic) {
     use_depth(32, 0);
-    const std::string two = write(pcx_header(4, 4, 2) + std::string(2, '\0'), "two.pcx");
-    expect_panic([&] { iload_bitmap(two.c_str()); }, "Funny number of bitplanes in PCX file:", "2 planes in file " + two);
+    const struct {
+        const char *file;
+        std::string bytes;
+        const char *message;
+        std::string detail;  // with the file's path after "in file "
+    } cases[] = {
+        {"two.pcx", pcx_header(4, 4, 2) + std::string(2, '\0'), "Funny number of bitplanes in PCX file:", "2 planes in file %"},
+        {"mono.pcx", pcx_header(4, 4, 1, 1) + std::string(2, '\0'), "Funny number of bits per pixel in PCX file:",
+         "1 bits per pixel in file %"},
+        {"four.pcx", pcx_header(4, 4, 3, 4) + std::string(2, '\0'), "Funny number of bits per pixel in PCX file:",
+         "4 bits per pixel in file %"},
+        {"short.pcx", pcx_header(159, 4, 1, 8, 158) + std::string(2, '\0'), "Funny number of bytes per line in PCX file:",
+         "158 bytes per line for 159 pixels in file %"},
+        {"huge.pcx", pcx_header(20000, 20000, 1) + std::string(20, '\0'), "Image too large in PCX file:",
+         "20000 x 20000 pixels in file %, more than zal_max_pixels (67108864)"},
+        // One pixel wide, but stored (and decoded) as rows of 65535 bytes.
+        {"long.pcx", pcx_header(1, 2000, 3, 8, 65535) + std::string(20, '\0'), "Image too large in PCX file:",
+         "65535 x 2000 pixels in file %, more than zal_max_pixels (67108864)"},
+    };
+    for (const auto &c : cases) {
+        const std::string path = write(c.bytes, c.file);
+        std::string detail = c.detail;
+        detail.replace(detail.find('%'), 1, path);
+        expect_panic([&] { iload_bitmap(path.c_str()); }, c.message, detail);
+    }
     const std::string bare = write(pcx_header(4, 4, 1), "bare.pcx");
     expect_panic([&] { iload_bitmap(bare.c_str()); }, "M_get() - Silly amount requested: ", "0 bytes");
     const std::string stub = write(std::string(100, '\0'), "stub.pcx");
@@ -188,15 +241,17 @@ TEST_F(PcxTest, BadFilesPanic) {
 }
 
 TEST_F(PcxTest, SizesBeyondAnIntPanicInsteadOfWrapping) {
-    // 65536 x 65536 at 32 bits: no bitmap of that size can be made.
+    // A game that raised the pixel limit: 65535 x 65536 at 32 bits, no
+    // bitmap of that size can be made.
+    const PixelLimit none(INT64_MAX);
     use_depth(32, 0);
-    const std::string huge = write(pcx_header(65536, 65536, 1) + std::string(1, '\0'), "huge.pcx");
+    const std::string huge = write(pcx_header(65535, 65536, 1) + std::string(1, '\0'), "huge.pcx");
     expect_panic([&] { iload_bitmap(huge.c_str()); }, "Create bitmap failed for image", huge);
-    // 65536 x 16384 at 8 bits fits a bitmap, but three planes of it do not
+    // 65535 x 16384 at 8 bits fits a bitmap, but three planes of it do not
     // fit M_get: the panic gives the true figure.
     use_depth(8, 0);
-    const std::string wide = write(pcx_header(65536, 16384, 3) + std::string(1, '\0'), "wide.pcx");
-    expect_panic([&] { iload_bitmap(wide.c_str()); }, "M_get() - Out of memory requesting: ", "6442450944 bytes");
+    const std::string wide = write(pcx_header(65535, 16384, 3) + std::string(1, '\0'), "wide.pcx");
+    expect_panic([&] { iload_bitmap(wide.c_str()); }, "M_get() - Out of memory requesting: ", "6442352640 bytes");
 }
 
 }  // namespace

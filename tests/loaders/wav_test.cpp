@@ -126,15 +126,27 @@ TEST_F(WavTest, OddStereoByteIsDroppedAndTheWalkStaysInStep) {
     EXPECT_EQ(sample_bytes(first.get()), (std::vector<uint8_t>{0x10, 0x11, 0x12, 0x13}));
 }
 
-TEST_F(WavTest, DataCutShortIsFilledWithSilence) {
-    const std::string eight = riff(fmt(1, 8000, 8)) + "data" + le(4, 4) + "\x05\x06";
-    Sample s8 = load(eight);
-    ASSERT_TRUE(s8);
-    EXPECT_EQ(sample_bytes(s8.get()), (std::vector<uint8_t>{5, 6, 128, 128}));
-    const std::string sixteen = riff(fmt(1, 8000, 16)) + "data" + le(8, 4) + "\x34\x12\x56";
-    Sample s16 = load(sixteen);
-    ASSERT_TRUE(s16);
-    EXPECT_EQ(words(s16.get()), (std::vector<uint16_t>{0x9234, 32768, 32768, 32768}));
+TEST_F(WavTest, DataCutShortGivesTheWholeFramesThatRemain) {
+    // A recording cut short: the chunk claims more than the file holds.
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::vector<uint8_t> want;  // the sample's bytes
+    } cases[] = {
+        {"8-bit mono", riff(fmt(1, 8000, 8)) + "data" + le(4, 4) + "\x05\x06", {5, 6}},
+        {"8-bit stereo, odd byte left", riff(fmt(2, 8000, 8)) + "data" + le(1000, 4) + "\x01\x02\x03\x04\x05",
+         {1, 2, 3, 4}},
+        {"16-bit mono, odd byte left", riff(fmt(1, 8000, 16)) + "data" + le(8, 4) + "\x34\x12\x56", {0x34, 0x92}},
+        {"16-bit stereo, half a frame left", riff(fmt(2, 8000, 16)) + "data" + le(1000, 4) + le(1, 2) + le(2, 2) + le(3, 2),
+         {0x01, 0x80, 0x02, 0x80}},
+        {"claims more than a whole file could", riff(fmt(1, 8000, 8)) + "data" + le(0x7FFFFFF0u, 4) + "\x01\x02", {1, 2}},
+        {"nothing left", riff(fmt(1, 8000, 8)) + "data" + le(600, 4), {}},
+    };
+    for (const auto &c : cases) {
+        Sample s = load(c.bytes);
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_EQ(sample_bytes(s.get()), c.want) << c.what;
+    }
 
     // Longer than one read, cut at an odd byte inside the second read (a
     // junk chunk first makes the file longer than the stated data).
@@ -144,9 +156,8 @@ TEST_F(WavTest, DataCutShortIsFilledWithSilence) {
                          values + "\x01");
     ASSERT_TRUE(long16);
     const std::vector<uint16_t> got = words(long16.get());
-    ASSERT_EQ(got.size(), 400000u);
-    for (uint32_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ(got[i], i < 150000 ? static_cast<uint16_t>(i * 7 ^ 0x8000) : 32768) << "value " << i;
+    ASSERT_EQ(got.size(), 150000u);
+    for (uint32_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], static_cast<uint16_t>(i * 7 ^ 0x8000)) << "value " << i;
 }
 
 TEST_F(WavTest, AttachedFileEndsAtItsLength) {
@@ -159,7 +170,7 @@ TEST_F(WavTest, AttachedFileEndsAtItsLength) {
     ASSERT_EQ(ifile_attach("inside/sound.wav", host_name.c_str(), static_cast<int>(sound.size()), 4), 1);
     Sample s(iload_wav("INSIDE/SOUND.WAV"));
     ASSERT_TRUE(s);
-    EXPECT_EQ(sample_bytes(s.get()), (std::vector<uint8_t>{5, 6, 128, 128}));
+    EXPECT_EQ(sample_bytes(s.get()), (std::vector<uint8_t>{5, 6}));
 }
 
 TEST_F(WavTest, FilesItCannotUseGiveNone) {
@@ -176,7 +187,8 @@ TEST_F(WavTest, FilesItCannotUseGiveNone) {
         {"12 bits", riff(fmt(1, 8000, 12) + data)},
         {"no data chunk", riff(fmt(1, 8000, 8) + chunk("LIST", "abcd"))},
         {"negative length", riff(fmt(1, 8000, 8)) + "data" + le(0xFFFFFFF0u, 4) + "\x01\x02"},
-        {"longer than the file", riff(fmt(1, 8000, 8)) + "data" + le(0x7FFFFFF0u, 4) + "\x01\x02"},
+        {"frequency 0", riff(fmt(1, 0, 8) + data)},
+        {"negative frequency", riff(fmt(1, -8000, 8) + data)},
         {"later data chunk without a sample", riff(fmt(1, 8000, 8) + data) + "data" + le(0x80000000u, 4)},
         {"length field cut off", riff(fmt(1, 8000, 8)) + "data\x01\x00"},
     };
