@@ -1,0 +1,24 @@
+// The forms that names and paths take in the reports: escaped for one line
+// of text, tested for UTF-8, in base64, and percent-encoded for a URI.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zal {
+
+// Control bytes (a line end left in a name, say) as \n, \r, \t or \xNN, so
+// that a finding stays on one line; every other byte as it is.
+std::string one_line(std::string_view text);
+
+// Whether text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool is_utf8(std::string_view text);
+
+// RFC 4648 base64, with padding.
+std::string base64(std::string_view bytes);
+
+// A URI reference for a path: each byte other than the unreserved ones and
+// '/' as %XX. Relative paths stay relative; absolute ones become file: URIs.
+std::string path_uri(std::string_view path);
+
+}  // namespace zal
