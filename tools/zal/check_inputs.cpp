@@ -33,7 +33,7 @@ struct Walk {
         for (fs::directory_iterator it(shown, error), end; !error && it != end; it.increment(error))
             entries.push_back(*it);
         if (error) {
-            found.push_back({shown.string(), CheckInput::Source::unusable, error.message()});
+            found.push_back({shown.string(), CheckInput::Source::unusable, error.message(), error.value()});
             return;
         }
         std::sort(entries.begin(), entries.end(),
@@ -45,7 +45,7 @@ struct Walk {
             if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
                 folder(shown / name, below / name);
             } else if (!entry.is_directory(ignored) && matches(below / name)) {
-                found.push_back({(shown / name).string(), CheckInput::Source::path, {}});
+                found.push_back({(shown / name).string(), CheckInput::Source::path, {}, 0});
             }
         }
     }
@@ -58,7 +58,7 @@ std::vector<CheckInput> expand_inputs(const std::vector<std::string> &arguments,
     std::vector<CheckInput> inputs;
     for (const std::string &argument : arguments) {
         if (argument == "-") {
-            inputs.push_back({std::string(stdin_name), CheckInput::Source::standard_input, {}});
+            inputs.push_back({std::string(stdin_name), CheckInput::Source::standard_input, {}, 0});
             continue;
         }
         std::error_code error;
@@ -69,11 +69,11 @@ std::vector<CheckInput> expand_inputs(const std::vector<std::string> &arguments,
             walk.folder(argument, {});
             if (inputs.size() == before)
                 inputs.push_back({argument, CheckInput::Source::unusable,
-                                  "no file in this folder matches '" + std::string(glob) + "'"});
+                                  "no file in this folder matches '" + std::string(glob) + "'", 0});
         } else if (!fs::exists(status) && is_pattern(argument)) {
-            inputs.push_back({argument, CheckInput::Source::unusable, "no file matches this pattern"});
+            inputs.push_back({argument, CheckInput::Source::unusable, "no file matches this pattern", 0});
         } else {
-            inputs.push_back({argument, CheckInput::Source::path, {}});
+            inputs.push_back({argument, CheckInput::Source::path, {}, 0});
         }
     }
     return inputs;

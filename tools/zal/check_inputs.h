@@ -16,7 +16,8 @@ struct CheckInput {
     };
     std::string name;  // as the reports show it
     Source source = Source::path;
-    std::string problem;
+    std::string problem;  // for an unusable input
+    int error = 0;        // for an unusable input: the errno of a folder that cannot be read
 };
 
 // Each argument in order: "-" is standard input; a folder gives the files

@@ -11,8 +11,16 @@ namespace zal {
 // that a finding stays on one line; every other byte as it is.
 std::string one_line(std::string_view text);
 
-// Whether text is well-formed UTF-8 (no overlong forms, no surrogates).
+// The length of the well-formed UTF-8 sequence that text (not empty) starts
+// with, 0 when none does (no overlong forms, no surrogates).
+std::size_t sequence_length(std::string_view text);
+
+// Whether text is well-formed UTF-8.
 bool is_utf8(std::string_view text);
+
+// text with each byte that is not part of well-formed UTF-8 replaced by
+// U+FFFD, for formats that carry only Unicode text.
+std::string utf8_lossy(std::string_view text);
 
 // RFC 4648 base64, with padding.
 std::string base64(std::string_view bytes);

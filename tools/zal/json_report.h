@@ -1,0 +1,43 @@
+// The JSON report of `zal check` (--format=json): one document on standard
+// output, with the files in input order, each with its findings and totals,
+// and a summary. Bytes from scripts and paths go as {"text": …} when they
+// are UTF-8 and as {"bytes": base64} when not.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "report.h"
+
+namespace zal {
+
+class JsonReport final : public Report {
+public:
+    explicit JsonReport(std::FILE *out) : out_(out) {}
+
+    void begin_file(std::string_view file) override;
+    void unreadable(const pagelint::ReadFailure &failure) override;
+    void unmatched(std::string_view reason) override;
+    void no_pages() override;
+    void finding(const pagelint::Finding &finding) override;
+    void end_file(const pagelint::FileTotals &totals) override;
+    void fatal(pagelint::Fatal kind) override;
+    void finish() override;
+
+private:
+    nlohmann::json &file() { return files_.back(); }
+    void not_checked(std::string_view status, const std::string &problem);
+
+    std::FILE *out_;
+    nlohmann::json files_ = nlohmann::json::array();
+    std::int64_t errors_ = 0;
+    std::int64_t warnings_ = 0;
+    std::int64_t unusable_ = 0;
+    bool stopped_ = false;
+};
+
+// {"text": bytes} when bytes are UTF-8, else {"bytes": base64 of them}.
+nlohmann::json json_data(std::string_view bytes);
+
+}  // namespace zal

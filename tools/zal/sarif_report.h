@@ -1,0 +1,47 @@
+// The SARIF 2.1.0 report of `zal check` (--format=sarif): one log with one
+// run on standard output, for code-scanning services. Rules come from the
+// rule set, each finding is a result at its line and character columns, and
+// inputs that could not be checked are notifications of the invocation.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "report.h"
+
+namespace zal {
+
+class SarifReport final : public Report {
+public:
+    // Paths are given relative to base (the working folder, absolute).
+    SarifReport(std::FILE *out, const pagelint::RuleSet &rules, std::string base);
+
+    void begin_file(std::string_view file) override;
+    void lines(const ScriptLines &lines) override { lines_ = &lines; }
+    void unreadable(const pagelint::ReadFailure &failure) override;
+    void unmatched(std::string_view reason) override;
+    void no_pages() override {}
+    void finding(const pagelint::Finding &finding) override;
+    void end_file(const pagelint::FileTotals &) override {}
+    void fatal(pagelint::Fatal kind) override;
+    void finish() override;
+
+private:
+    nlohmann::json location(std::int64_t line, pagelint::ByteRange columns) const;
+    nlohmann::json region(std::int64_t line, pagelint::ByteRange columns) const;
+    void notify(const std::string &text);
+
+    std::FILE *out_;
+    std::string base_;
+    nlohmann::json rules_ = nlohmann::json::array();
+    std::array<int, pagelint::rule_count> rule_index_{};
+    nlohmann::json artifact_;  // the current file's artifactLocation
+    const ScriptLines *lines_ = nullptr;
+    nlohmann::json results_ = nlohmann::json::array();
+    nlohmann::json notifications_ = nlohmann::json::array();
+};
+
+}  // namespace zal
