@@ -22,7 +22,8 @@ constexpr const char *warned = "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=
 // The files of a JSON report, as shown, with their status.
 std::vector<std::pair<std::string, std::string>> files_of(const std::string &report) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const json &file : json::parse(report)["files"])
+    const json parsed = json::parse(report);
+    for (const json &file : parsed["files"])
         files.emplace_back(file["file"]["text"], file["status"]);
     return files;
 }

@@ -47,7 +47,8 @@ const std::vector<Case> cases = {
     {"link-ambiguous",
      "[page=\"a\"]\n[goto=\"ro\"]\n[endpage]\n[page=\"room\"]\n[goto=\"a\"]\n[endpage]\n"
      "[page=\"rope\"]\n[goto=\"a\"]\n[endpage]\n",
-     {{2, "warning", "link-ambiguous", "link 'ro' is a leading part of more than one page name"}}},
+     {{2, "warning", "link-ambiguous", "link 'ro' is a leading part of more than one page name",
+       {{4, "may lead to 'room'"}, {7, "may lead to 'rope'"}}}}},
     {"tag-case", "[page=\"a\"]\n[GOTO=\"exit\"]\n[goto=\"exit\"]\n[endpage]\n",
      {{2, "warning", "tag-case", "tag '[GOTO=\"' is not recognised in this case; write '[goto=\"'"}}},
 };
@@ -170,12 +171,12 @@ TEST(CheckFindings, NamesThatAreNotUtf8) {
     EXPECT_EQ(file["file"], json({{"bytes", "/y50eHQ="}}));
     EXPECT_EQ(file["findings"][0]["target"], json({{"bytes", "/g=="}}));
     EXPECT_EQ(file["findings"][0]["page"], json({{"text", "a"}}));
-    EXPECT_EQ(file["findings"][0]["message"], json({{"bytes", "cGFnZSAn/icgbm90IGZvdW5k"}}));
+    EXPECT_EQ(file["findings"][0]["message"], json({{"bytes", "cGFnZSAn/icgbm90IGZvdW5kOyBkaWQgeW91IG1lYW4gJ2EnPw=="}}));
     const json log = json::parse(zal_test::check(dir, {"--format=sarif", "\xff.txt"}).out);
     const json &result = log["runs"][0]["results"][0];
-    EXPECT_EQ(result["message"]["text"], "page '\xef\xbf\xbd' not found");
+    EXPECT_EQ(result["message"]["text"], "page '\xef\xbf\xbd' not found; did you mean 'a'?");
     EXPECT_EQ(result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "%FF.txt");
-    EXPECT_EQ(zal_test::check(dir, {"\xff.txt"}).err.substr(0, 27), "\xff.txt:2: error: page '\xfe' not found");
+    EXPECT_TRUE(zal_test::check(dir, {"\xff.txt"}).err.starts_with("\xff.txt:2: error: page '\xfe' not found;"));
 }
 
 }  // namespace

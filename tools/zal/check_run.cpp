@@ -1,13 +1,17 @@
-// Workers read and check one input each into a recording; the main thread
+// Workers read one input each whole (the text is kept for the columns of
+// the SARIF report) and check it into a recording; the main thread
 // replays the recordings in order, within the window of ordered_work.h.
 #include "check_run.h"
 
+#include <unistd.h>
+
 #include <new>
+
+#include <read_input.h>
 
 #include "commands.h"
 #include "ordered_work.h"
 #include "recording_sink.h"
-#include "script_reader.h"
 
 namespace zal {
 
@@ -25,7 +29,8 @@ RecordingSink check_one(const CheckInput &input, const pagelint::RuleSet &rules)
     }
     std::string text;
     try {
-        auto read = read_script(input);
+        auto read = input.source == CheckInput::Source::standard_input ? pagelint::read_descriptor(STDIN_FILENO)
+                                                                       : pagelint::read_path(input.name);
         if (const auto *failure = std::get_if<pagelint::ReadFailure>(&read)) {
             sink.begin_file(input.name);
             sink.unreadable(*failure);

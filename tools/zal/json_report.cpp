@@ -7,7 +7,7 @@
 
 namespace zal {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

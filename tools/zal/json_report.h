@@ -26,11 +26,11 @@ public:
     void finish() override;
 
 private:
-    nlohmann::json &file() { return files_.back(); }
+    nlohmann::ordered_json &file() { return files_.back(); }
     void not_checked(std::string_view status, const std::string &problem);
 
     std::FILE *out_;
-    nlohmann::json files_ = nlohmann::json::array();
+    nlohmann::ordered_json files_ = nlohmann::ordered_json::array();
     std::int64_t errors_ = 0;
     std::int64_t warnings_ = 0;
     std::int64_t unusable_ = 0;
@@ -38,6 +38,6 @@ private:
 };
 
 // {"text": bytes} when bytes are UTF-8, else {"bytes": base64 of them}.
-nlohmann::json json_data(std::string_view bytes);
+nlohmann::ordered_json json_data(std::string_view bytes);
 
 }  // namespace zal

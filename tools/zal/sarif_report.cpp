@@ -7,7 +7,7 @@
 
 namespace zal {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -41,7 +41,7 @@ void SarifReport::begin_file(std::string_view file) {
 
 json SarifReport::region(std::int64_t line, pagelint::ByteRange columns) const {
     const CharColumns chars = char_columns(lines_ ? lines_->line(line) : std::string_view{}, columns);
-    return {{"startLine", line}, {"startColumn", chars.begin}, {"endColumn", chars.end}};
+    return {{"startLine", line}, {"startColumn", chars.begin}, {"endLine", line}, {"endColumn", chars.end}};
 }
 
 json SarifReport::location(std::int64_t line, pagelint::ByteRange columns) const {

@@ -30,18 +30,18 @@ public:
     void finish() override;
 
 private:
-    nlohmann::json location(std::int64_t line, pagelint::ByteRange columns) const;
-    nlohmann::json region(std::int64_t line, pagelint::ByteRange columns) const;
+    nlohmann::ordered_json location(std::int64_t line, pagelint::ByteRange columns) const;
+    nlohmann::ordered_json region(std::int64_t line, pagelint::ByteRange columns) const;
     void notify(const std::string &text);
 
     std::FILE *out_;
     std::string base_;
-    nlohmann::json rules_ = nlohmann::json::array();
+    nlohmann::ordered_json rules_ = nlohmann::ordered_json::array();
     std::array<int, pagelint::rule_count> rule_index_{};
-    nlohmann::json artifact_;  // the current file's artifactLocation
+    nlohmann::ordered_json artifact_;  // the current file's artifactLocation
     const ScriptLines *lines_ = nullptr;
-    nlohmann::json results_ = nlohmann::json::array();
-    nlohmann::json notifications_ = nlohmann::json::array();
+    nlohmann::ordered_json results_ = nlohmann::ordered_json::array();
+    nlohmann::ordered_json notifications_ = nlohmann::ordered_json::array();
 };
 
 }  // namespace zal
