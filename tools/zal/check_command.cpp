@@ -65,7 +65,8 @@ int run_check(const CheckOptions &options) {
         report = std::make_unique<JsonReport>(stdout);
     } else if (options.format == "sarif") {
         std::error_code ignored;
-        report = std::make_unique<SarifReport>(stdout, rules, std::filesystem::current_path(ignored).string() + "/");
+        const std::string base = std::filesystem::current_path(ignored).string();
+        report = std::make_unique<SarifReport>(stdout, rules, base.ends_with('/') ? base : base + "/");
     } else {
         report = std::make_unique<GnuReport>(stderr, use_colour(options.colour, stderr));
     }

@@ -1,4 +1,4 @@
-// Building the JSON document of zal check and writing it at the end.
+// The JSON document of zal check, written file by file.
 #include "json_report.h"
 
 #include "report_texts.h"
@@ -15,6 +15,9 @@ json range_of(pagelint::ByteRange columns) { return {{"begin", columns.begin}, {
 
 json optional_data(const std::optional<std::string> &bytes) { return bytes ? json_data(*bytes) : json(nullptr); }
 
+// The members before the files; written at the start, so that they come first.
+json head() { return {{"tool", {{"name", "zal"}, {"version", ZAL_VERSION}}}}; }
+
 }  // namespace
 
 json json_data(std::string_view bytes) {
@@ -22,22 +25,35 @@ json json_data(std::string_view bytes) {
     return {{"bytes", base64(bytes)}};
 }
 
+JsonReport::JsonReport(std::FILE *out) : out_(out), files_(out, 1) {
+    put(out_, open_object(head(), 0));
+    files_.open("files");
+}
+
+void JsonReport::write_file() {
+    if (file_.is_null()) return;
+    files_.add(file_);
+    file_ = nullptr;
+}
+
 void JsonReport::begin_file(std::string_view file) {
-    files_.push_back({{"file", json_data(file)}, {"status", "checked"}, {"findings", json::array()}});
+    write_file();
+    ++count_;
+    file_ = {{"file", json_data(file)}, {"status", "checked"}, {"findings", json::array()}};
 }
 
 void JsonReport::not_checked(std::string_view status, const std::string &problem) {
     ++unusable_;
-    file()["status"] = status;
-    file()["problem"] = problem;
-    file().erase("findings");
+    file_["status"] = status;
+    file_["problem"] = problem;
+    file_.erase("findings");
 }
 
 void JsonReport::unreadable(const pagelint::ReadFailure &failure) { not_checked("unreadable", failure_text(failure)); }
 
 void JsonReport::unmatched(std::string_view reason) { not_checked("unmatched", std::string(reason)); }
 
-void JsonReport::no_pages() { file()["status"] = "no-pages"; }
+void JsonReport::no_pages() { file_["status"] = "no-pages"; }
 
 void JsonReport::finding(const pagelint::Finding &finding) {
     const bool error = finding.severity == pagelint::Severity::error;
@@ -50,7 +66,7 @@ void JsonReport::finding(const pagelint::Finding &finding) {
     for (const pagelint::Fix &fix : finding.fixes)
         fixes.push_back(
             {{"line", fix.line}, {"range", range_of(fix.columns)}, {"replacement", json_data(fix.replacement)}});
-    file()["findings"].push_back({{"rule", pagelint::info(finding.rule).id},
+    file_["findings"].push_back({{"rule", pagelint::info(finding.rule).id},
                                   {"severity", error ? "error" : "warning"},
                                   {"line", finding.line},
                                   {"range", range_of(finding.columns)},
@@ -62,10 +78,10 @@ void JsonReport::finding(const pagelint::Finding &finding) {
 }
 
 void JsonReport::end_file(const pagelint::FileTotals &totals) {
-    file()["errors"] = totals.errors;
-    file()["warnings"] = totals.warnings;
-    file()["lines"] = totals.lines;
-    file()["pages"] = totals.pages;
+    file_["errors"] = totals.errors;
+    file_["warnings"] = totals.warnings;
+    file_["lines"] = totals.lines;
+    file_["pages"] = totals.pages;
 }
 
 void JsonReport::fatal(pagelint::Fatal kind) {
@@ -74,15 +90,11 @@ void JsonReport::fatal(pagelint::Fatal kind) {
 }
 
 void JsonReport::finish() {
-    const std::size_t files = files_.size();
-    const json document = {
-        {"tool", {{"name", "zal"}, {"version", ZAL_VERSION}}},
-        {"files", std::move(files_)},
-        {"summary",
-         {{"files", files}, {"errors", errors_}, {"warnings", warnings_}, {"not_checked", unusable_}, {"stopped", stopped_}}},
-    };
-    const std::string text = document.dump(2) + "\n";
-    std::fwrite(text.data(), 1, text.size(), out_);
+    write_file();
+    files_.close();
+    const json summary = {{"files", count_}, {"errors", errors_}, {"warnings", warnings_},
+                          {"not_checked", unusable_}, {"stopped", stopped_}};
+    put(out_, ",\n  \"summary\": " + dump_at(summary, 1) + "\n}\n");
     std::fflush(out_);
 }
 

@@ -1,20 +1,23 @@
 // The JSON report of `zal check` (--format=json): one document on standard
 // output, with the files in input order, each with its findings and totals,
-// and a summary. Bytes from scripts and paths go as {"text": …} when they
-// are UTF-8 and as {"bytes": base64} when not.
+// and a summary; each file is written when the next begins. Bytes from
+// scripts and paths go as {"text": …} when they are UTF-8 and as
+// {"bytes": base64} when not.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <optional>
 
+#include "json_stream.h"
 #include "report.h"
 
 namespace zal {
 
 class JsonReport final : public Report {
 public:
-    explicit JsonReport(std::FILE *out) : out_(out) {}
+    explicit JsonReport(std::FILE *out);
 
     void begin_file(std::string_view file) override;
     void unreadable(const pagelint::ReadFailure &failure) override;
@@ -26,11 +29,13 @@ public:
     void finish() override;
 
 private:
-    nlohmann::ordered_json &file() { return files_.back(); }
     void not_checked(std::string_view status, const std::string &problem);
+    void write_file();
 
     std::FILE *out_;
-    nlohmann::ordered_json files_ = nlohmann::ordered_json::array();
+    StreamedArray files_;
+    nlohmann::ordered_json file_;  // the current file, until the next begins
+    std::int64_t count_ = 0;
     std::int64_t errors_ = 0;
     std::int64_t warnings_ = 0;
     std::int64_t unusable_ = 0;

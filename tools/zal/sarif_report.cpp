@@ -1,4 +1,4 @@
-// Building the SARIF log of zal check and writing it at the end.
+// The SARIF log of zal check, written result by result.
 #include "sarif_report.h"
 
 #include "report_texts.h"
@@ -21,16 +21,28 @@ json message(std::string_view text) { return {{"text", utf8_lossy(text)}}; }
 
 }  // namespace
 
-SarifReport::SarifReport(std::FILE *out, const pagelint::RuleSet &rules, std::string base)
-    : out_(out), base_(std::move(base)) {
+// The log, then its run, stand at depths 0 and 2; the results at 3.
+SarifReport::SarifReport(std::FILE *out, const pagelint::RuleSet &rules, std::string_view base)
+    : out_(out), results_(out, 3) {
     rule_index_.fill(-1);
+    json described = json::array();
     for (const pagelint::RuleInfo &rule : pagelint::rules()) {
         if (!rules.enabled(rule.rule)) continue;
-        rule_index_[static_cast<std::size_t>(rule.rule)] = static_cast<int>(rules_.size());
-        rules_.push_back({{"id", rule.id},
-                          {"shortDescription", message(rule.summary)},
-                          {"defaultConfiguration", {{"level", level_of(rules.severity(rule.rule))}}}});
+        rule_index_[static_cast<std::size_t>(rule.rule)] = static_cast<int>(described.size());
+        described.push_back({{"id", rule.id},
+                             {"shortDescription", message(rule.summary)},
+                             {"defaultConfiguration", {{"level", level_of(rules.severity(rule.rule))}}}});
     }
+    const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"}, {"version", "2.1.0"}};
+    const json run = {
+        {"tool",
+         {{"driver",
+           {{"name", "zal"}, {"version", ZAL_VERSION}, {"semanticVersion", ZAL_VERSION}, {"rules", described}}}}},
+        {"originalUriBaseIds", {{base_id, {{"uri", path_uri(base)}}}}},
+        {"columnKind", "unicodeCodePoints"},
+    };
+    put(out_, open_object(log, 0) + ",\n  \"runs\": [\n    " + open_object(run, 2));
+    results_.open("results");
 }
 
 void SarifReport::begin_file(std::string_view file) {
@@ -49,12 +61,13 @@ json SarifReport::location(std::int64_t line, pagelint::ByteRange columns) const
 }
 
 void SarifReport::finding(const pagelint::Finding &finding) {
+    // Findings come only of rules that are on, each of which has an index.
     json result = {{"ruleId", pagelint::info(finding.rule).id},
                    {"ruleIndex", rule_index_[static_cast<std::size_t>(finding.rule)]},
                    {"level", level_of(finding.severity)},
                    {"message", message(finding_text(finding))},
                    {"locations", json::array({location(finding.line, finding.columns)})}};
-    if (result["ruleIndex"] < 0) result.erase("ruleIndex");
+
     if (!finding.related.empty()) {
         json related = json::array();
         for (std::size_t k = 0; k < finding.related.size(); ++k) {
@@ -78,7 +91,7 @@ void SarifReport::finding(const pagelint::Finding &finding) {
                                                {"insertedContent", {{"text", utf8_lossy(fix.replacement)}}}}})}}})}});
         result["fixes"] = std::move(fixes);
     }
-    results_.push_back(std::move(result));
+    results_.add(result);
 }
 
 void SarifReport::notify(const std::string &text) {
@@ -94,22 +107,10 @@ void SarifReport::unmatched(std::string_view reason) { notify(std::string(reason
 void SarifReport::fatal(pagelint::Fatal kind) { notify(fatal_text(kind)); }
 
 void SarifReport::finish() {
-    json run = {
-        {"tool",
-         {{"driver",
-           {{"name", "zal"}, {"version", ZAL_VERSION}, {"semanticVersion", ZAL_VERSION}, {"rules", rules_}}}}},
-        {"originalUriBaseIds", {{base_id, {{"uri", path_uri(base_)}}}}},
-        {"columnKind", "unicodeCodePoints"},
-        {"results", std::move(results_)},
-        {"invocations",
-         json::array({{{"executionSuccessful", notifications_.empty()},
-                       {"toolExecutionNotifications", std::move(notifications_)}}})},
-    };
-    const json log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-                      {"version", "2.1.0"},
-                      {"runs", json::array({std::move(run)})}};
-    const std::string text = log.dump(2) + "\n";
-    std::fwrite(text.data(), 1, text.size(), out_);
+    results_.close();
+    const json invocations = json::array(
+        {{{"executionSuccessful", notifications_.empty()}, {"toolExecutionNotifications", notifications_}}});
+    put(out_, ",\n      \"invocations\": " + dump_at(invocations, 3) + "\n    }\n  ]\n}\n");
     std::fflush(out_);
 }
 

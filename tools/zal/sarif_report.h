@@ -1,7 +1,8 @@
 // The SARIF 2.1.0 report of `zal check` (--format=sarif): one log with one
 // run on standard output, for code-scanning services. Rules come from the
-// rule set, each finding is a result at its line and character columns, and
-// inputs that could not be checked are notifications of the invocation.
+// rule set, each finding is a result at its line and character columns,
+// written as it comes, and inputs that could not be checked are
+// notifications of the invocation.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -10,14 +11,16 @@
 #include <cstdio>
 #include <string>
 
+#include "json_stream.h"
 #include "report.h"
 
 namespace zal {
 
 class SarifReport final : public Report {
 public:
-    // Paths are given relative to base (the working folder, absolute).
-    SarifReport(std::FILE *out, const pagelint::RuleSet &rules, std::string base);
+    // Relative paths are taken from base (the working folder, absolute,
+    // with a closing '/').
+    SarifReport(std::FILE *out, const pagelint::RuleSet &rules, std::string_view base);
 
     void begin_file(std::string_view file) override;
     void lines(const ScriptLines &lines) override { lines_ = &lines; }
@@ -35,12 +38,10 @@ private:
     void notify(const std::string &text);
 
     std::FILE *out_;
-    std::string base_;
-    nlohmann::ordered_json rules_ = nlohmann::ordered_json::array();
     std::array<int, pagelint::rule_count> rule_index_{};
     nlohmann::ordered_json artifact_;  // the current file's artifactLocation
     const ScriptLines *lines_ = nullptr;
-    nlohmann::ordered_json results_ = nlohmann::ordered_json::array();
+    StreamedArray results_;
     nlohmann::ordered_json notifications_ = nlohmann::ordered_json::array();
 };
 
