@@ -81,6 +81,7 @@ TEST(CheckCommand, UnusableInputsAreReportedAndTheOthersStillChecked) {
     EXPECT_NE(o.err.find("*.txt: error: no file matches this pattern\n"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("nothing: error: no file in this folder matches '*.txt'\n"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("broken.txt:2: error: "), std::string::npos) << o.err;
+    EXPECT_TRUE(o.err.ends_with("zal check: 1 error, 0 warnings in 1 file; 3 inputs not checked\n")) << o.err;
     EXPECT_EQ(files_of(zal_test::check(dir, {"--format=json", "missing.txt", "*.txt", "nothing", "broken.txt"}).out),
               (std::vector<std::pair<std::string, std::string>>{
                   {"missing.txt", "unreadable"}, {"*.txt", "unmatched"}, {"nothing", "unmatched"},
@@ -164,6 +165,31 @@ TEST(CheckCommand, ColourOnlyOnATerminalWithoutNoColourOrWhenAsked) {
     EXPECT_EQ(on_a_terminal(dir, {"--color=never", "broken.txt"}, nullptr).find('\033'), std::string::npos);
     EXPECT_EQ(zal_test::check(dir, {"broken.txt"}).err.find('\033'), std::string::npos);
     EXPECT_NE(zal_test::check(dir, {"--color=always", "broken.txt"}).err.find(red), std::string::npos);
+}
+
+// The bundled CI snippet fails on errors and leaves the SARIF log behind.
+TEST(CheckCommand, CiSnippetFailsOnErrorsAndWritesTheLog) {
+    testkit::TempDir dir;
+    std::filesystem::create_directory(dir.file("scripts"));
+    write_file(dir.file("scripts/clean.txt"), clean);
+    const std::string snippet = std::string(SOURCE_DIR) + "/examples/ci/check-scripts.sh";
+    const auto run_snippet = [&] {
+        return testkit::in_child(
+            [&] {
+                if (chdir(dir.path().c_str()) != 0) _exit(126);
+                setenv("ZAL", ZAL_BIN, 1);
+                execl(snippet.c_str(), snippet.c_str(), static_cast<char *>(nullptr));
+                _exit(127);
+            },
+            "", true);
+    };
+    EXPECT_EQ(run_snippet().status, 0);
+    EXPECT_EQ(json::parse(testkit::read_file(dir.file("zal-check.sarif")))["runs"][0]["results"].size(), 0u);
+    write_file(dir.file("scripts/broken.txt"), broken);
+    const auto failed = run_snippet();
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("scripts/broken.txt:2: error: "), std::string::npos) << failed.err;
+    EXPECT_EQ(json::parse(testkit::read_file(dir.file("zal-check.sarif")))["runs"][0]["results"].size(), 1u);
 }
 
 TEST(CheckCommand, HelpNamesTheOptionsAndTheWarnings) {

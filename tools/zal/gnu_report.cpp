@@ -102,8 +102,9 @@ void GnuReport::fatal(pagelint::Fatal kind) {
 
 void GnuReport::finish() {
     std::string summary = "zal check: " + counted(errors_, "error", "errors") + ", " +
-                          counted(warnings_, "warning", "warnings") + " in " + counted(files_, "file", "files");
-    if (unusable_ != 0) summary += ", " + counted(unusable_, "input", "inputs") + " not checked";
+                          counted(warnings_, "warning", "warnings") + " in " +
+                          counted(files_ - unusable_, "file", "files");
+    if (unusable_ != 0) summary += "; " + counted(unusable_, "input", "inputs") + " not checked";
     pending_ += summary + "\n";
     flush();
     std::fflush(out_);
