@@ -88,8 +88,9 @@ TEST(CheckCommand, UnusableInputsAreReportedAndTheOthersStillChecked) {
                   {"broken.txt", "checked"}}));
 }
 
-// Folders are searched recursively in name order for the glob; files named
-// on the command line are checked whatever their names.
+// Folders are searched recursively in name order for the glob, for regular
+// files only; files named on the command line are checked whatever their
+// names.
 TEST(CheckCommand, FoldersAreSearchedForTheGlob) {
     testkit::TempDir dir;
     std::filesystem::create_directories(dir.file("scripts/town/inn"));
@@ -99,6 +100,8 @@ TEST(CheckCommand, FoldersAreSearchedForTheGlob) {
     write_file(dir.file("scripts/town/inn/keeper.txt"), clean);
     write_file(dir.file("scripts/town/c.txt"), clean);
     write_file(dir.file("readme.md"), clean);
+    // Nothing writes to it: a walk that opened it would wait forever.
+    ASSERT_EQ(mkfifo(dir.file("scripts/pipe.txt").c_str(), 0600), 0);
     const auto names = [&](std::vector<std::string> args) {
         args.insert(args.begin(), "--format=json");
         std::vector<std::string> shown;
@@ -165,6 +168,25 @@ TEST(CheckCommand, ColourOnlyOnATerminalWithoutNoColourOrWhenAsked) {
     EXPECT_EQ(on_a_terminal(dir, {"--color=never", "broken.txt"}, nullptr).find('\033'), std::string::npos);
     EXPECT_EQ(zal_test::check(dir, {"broken.txt"}).err.find('\033'), std::string::npos);
     EXPECT_NE(zal_test::check(dir, {"--color=always", "broken.txt"}).err.find(red), std::string::npos);
+}
+
+// A report that cannot be written whole (a full disk) fails the run.
+TEST(CheckCommand, AReportCutShortIsAFailure) {
+    testkit::TempDir dir;
+    write_file(dir.file("clean.txt"), clean);
+    for (const char *format : {"--format=json", "--format=sarif"}) {
+        const auto o = testkit::in_child(
+            [&] {
+                const int full = open("/dev/full", O_WRONLY);
+                if (full < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
+                dup2(full, 1);
+                execl(ZAL_BIN, ZAL_BIN, "check", format, "clean.txt", static_cast<char *>(nullptr));
+                _exit(127);
+            },
+            "", true);
+        EXPECT_EQ(o.status, 2) << format;
+        EXPECT_EQ(o.err, "zal check: error: cannot write the report: No space left on device\n") << format;
+    }
 }
 
 // The bundled CI snippet fails on errors and leaves the SARIF log behind.

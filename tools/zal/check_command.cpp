@@ -1,9 +1,12 @@
 // zal check: the script checker for writers' editors and CI. Options become
 // a rule set and a report; check_run.h does the rest.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -71,7 +74,15 @@ int run_check(const CheckOptions &options) {
         report = std::make_unique<GnuReport>(stderr, use_colour(options.colour, stderr));
     }
     const unsigned jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-    return check_all(inputs, rules, jobs, *report);
+    const int status = check_all(inputs, rules, jobs, *report);
+    // A log cut short (a full disk, say) must not pass for a clean run.
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (!flushed || std::ferror(stdout)) {
+        std::fprintf(stderr, "zal check: error: cannot write the report: %s\n", std::strerror(error));
+        return kExitUsage;
+    }
+    return status;
 }
 
 }  // namespace
@@ -106,7 +117,14 @@ Command add_check(CLI::App &zal) {
     check->add_option("-j,--jobs", options->jobs, "Check N files at once (default: one a core)")
         ->type_name("N")
         ->check(CLI::Range(1u, 1024u));
-    return {check, [options] { return run_check(*options); }};
+    return {check, [options] {
+                try {
+                    return run_check(*options);
+                } catch (const std::bad_alloc &) {
+                    std::fputs("zal check: error: out of memory\n", stderr);
+                    return kExitUsage;
+                }
+            }};
 }
 
 }  // namespace zal

@@ -41,10 +41,11 @@ struct Walk {
         for (const fs::directory_entry &entry : entries) {
             const fs::path name = entry.path().filename();
             std::error_code ignored;
-            // Links to folders are not followed, so that no walk can loop.
+            // Links to folders are not followed, so that no walk can loop;
+            // only regular files are taken, as a FIFO could wait forever.
             if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
                 folder(shown / name, below / name);
-            } else if (!entry.is_directory(ignored) && matches(below / name)) {
+            } else if (entry.is_regular_file(ignored) && matches(below / name)) {
                 found.push_back({(shown / name).string(), CheckInput::Source::path, {}, 0});
             }
         }

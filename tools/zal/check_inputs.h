@@ -20,8 +20,8 @@ struct CheckInput {
     int error = 0;        // for an unusable input: the errno of a folder that cannot be read
 };
 
-// Each argument in order: "-" is standard input; a folder gives the files
-// under it whose names match glob (fnmatch; a glob holding '/' matches the
+// Each argument in order: "-" is standard input; a folder gives the regular
+// files under it whose names match glob (fnmatch; a glob holding '/' matches the
 // path below the folder), walked in byte order of the names; anything else
 // is a path to open. A folder without a matching file, a folder that cannot
 // be read, and a pattern the shell left unexpanded because it matched
