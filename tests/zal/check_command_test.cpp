@@ -1,6 +1,7 @@
 // zal check's command line: exit statuses, the inputs it takes (files,
 // folders searched by a glob, standard input, FIFOs), colour and help.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -186,6 +187,32 @@ TEST(CheckCommand, AReportCutShortIsAFailure) {
             "", true);
         EXPECT_EQ(o.status, 2) << format;
         EXPECT_EQ(o.err, "zal check: error: cannot write the report: No space left on device\n") << format;
+    }
+}
+
+// An input too large for memory stops the run there: the inputs before it
+// are reported, those after it are not checked.
+TEST(CheckCommand, RunningOutOfMemoryStopsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not suit the address sanitizer";
+#endif
+    testkit::TempDir dir;
+    write_file(dir.file("a.txt"), broken);
+    write_file(dir.file("long.txt"), std::string(size_t{96} << 20, 'a'));
+    write_file(dir.file("c.txt"), broken);
+    for (const char *jobs : {"1", "4"}) {
+        const auto o = testkit::in_child(
+            [&] {
+                const rlimit limit{size_t{80} << 20, size_t{80} << 20};
+                if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+                execl(ZAL_BIN, ZAL_BIN, "check", "-j", jobs, "a.txt", "long.txt", "c.txt", static_cast<char *>(nullptr));
+                _exit(127);
+            },
+            "", true);
+        EXPECT_EQ(o.status, 2) << jobs;
+        EXPECT_NE(o.err.find("a.txt:2: error: "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("long.txt: error: out of memory, checking stopped\n"), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("c.txt"), std::string::npos) << o.err;
     }
 }
 

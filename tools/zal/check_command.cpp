@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -122,6 +123,9 @@ Command add_check(CLI::App &zal) {
                     return run_check(*options);
                 } catch (const std::bad_alloc &) {
                     std::fputs("zal check: error: out of memory\n", stderr);
+                    return kExitUsage;
+                } catch (const std::system_error &e) {
+                    std::fprintf(stderr, "zal check: error: %s\n", e.what());
                     return kExitUsage;
                 }
             }};

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace zal {
 // Calls work(i) for every i below count on `workers` threads, and take(i,
 // result) on the calling thread for i = 0, 1, ... in order. take returns
 // false to stop: no later result is taken and workers start no new item. An
-// exception from work(i) is thrown from here when item i's turn comes.
+// exception from work(i) is thrown from here when item i's turn comes;
+// std::system_error when not one thread can be started.
 template <class Result>
 void run_in_order(std::size_t count, unsigned workers, const std::function<Result(std::size_t)> &work,
                   const std::function<bool(std::size_t, Result &)> &take) {
@@ -62,10 +64,6 @@ void run_in_order(std::size_t count, unsigned workers, const std::function<Resul
             finished.notify_all();
         }
     };
-    std::vector<std::jthread> threads;
-    threads.reserve(workers);
-    for (unsigned t = 0; t < workers; ++t) threads.emplace_back(worker);
-
     const auto halt = [&] {
         {
             std::lock_guard lock(mutex);
@@ -73,6 +71,18 @@ void run_in_order(std::size_t count, unsigned workers, const std::function<Resul
         }
         freed.notify_all();
     };
+    std::vector<std::jthread> threads;
+    threads.reserve(workers);
+    // Fewer threads than asked for (the system refused more) still do all
+    // the work; none at all is a failure.
+    for (unsigned t = 0; t < workers; ++t) {
+        try {
+            threads.emplace_back(worker);
+        } catch (const std::system_error &) {
+            if (!threads.empty()) break;
+            throw;
+        }
+    }
     try {
         for (std::size_t i = 0; i < count; ++i) {
             Slot slot;
