@@ -256,7 +256,8 @@ void PageTable::add(const Declaration &declaration) {
         if (text_.size() + name.size() >= place_mask) throw std::bad_alloc();
         const std::size_t start = text_.size();
         starts_.push_back(start);
-        first_.push_back(declaration);
+        added_.push_back({raw_.size(), declaration});
+        raw_.append(name);
         text_.append(name).push_back('\n');
         for (char &c : std::span(text_).subspan(start)) c = fold(c);
     } catch (const std::bad_alloc &) {
@@ -295,17 +296,23 @@ void PageTable::build() {
     std::vector<std::uint64_t> starts;
     std::vector<Declaration> first;
     std::vector<Head> heads;
+    const auto declaration = [&](std::size_t n) {
+        Declaration d = added_[n].declaration;
+        d.name = std::string_view(raw_).substr(added_[n].raw, d.name.size());
+        return d;
+    };
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Entry &entry = order[k];
         if (k > 0 && entry.head == order[k - 1].head && name(entry.name) == name(order[k - 1].name)) {
-            repeats_.push_back({first_[entry.name], first.back()});
+            repeats_.push_back({declaration(entry.name), first.back()});
             continue;
         }
         starts.push_back(text.size());
         text.append(name(entry.name)).push_back('\n');
-        first.push_back(first_[entry.name]);
+        first.push_back(declaration(entry.name));
         heads.push_back(entry.head);
     }
+    std::vector<Added>().swap(added_);
     std::sort(repeats_.begin(), repeats_.end(),
               [](const Repeat &a, const Repeat &b) { return a.again.line < b.again.line; });
     text_ = std::move(text);

@@ -41,7 +41,7 @@ struct PageIndexFull {};
 class PageTable {
 public:
     struct Declaration {
-        std::string_view name;  // exact bytes, a view into the script
+        std::string_view name;  // exact bytes; a view into the caller's line while adding, then into the table
         std::int64_t line;
         std::size_t column;     // where the name begins in its line
     };
@@ -63,7 +63,7 @@ public:
     // byte order.
     std::pair<std::size_t, std::size_t> leading_range(std::string_view target) const;
 
-    std::size_t size() const { return first_.size(); }          // distinct names
+    std::size_t size() const { return first_.size(); }  // distinct names, once sorted
     std::string_view folded(std::size_t i) const { return name(i); }
     const Declaration &first(std::size_t i) const { return first_[i]; }
     const std::vector<Repeat> &repeats() const { return repeats_; }  // in line order
@@ -85,7 +85,13 @@ private:
     // begins. Sorted and without repeats once sort() is done.
     std::string text_;
     std::vector<std::uint64_t> starts_;
-    std::vector<Declaration> first_;  // per name: while adding, every declaration
+    struct Added {
+        std::size_t raw;  // where its exact bytes begin in raw_
+        Declaration declaration;
+    };
+    std::vector<Added> added_;        // every declaration, while adding
+    std::string raw_;                 // their names' exact bytes, one after another
+    std::vector<Declaration> first_;  // per name, once sorted
     std::vector<Repeat> repeats_;
     // The first 16 bytes of each name as folded (its head), in table order,
     // and the last head of each full group of them, searched first.
