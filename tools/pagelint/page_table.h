@@ -30,6 +30,12 @@ struct Key {
     std::uint64_t words[key_size / 8];
     bool operator==(const Key &) const = default;
 };
+// A slot of the hash table over the names: where a name begins and part of
+// its hash in tag (0: empty), then the name's key; half a cache line.
+struct alignas(32) Slot {
+    std::uint64_t tag;
+    Key key;
+};
 }  // namespace detail
 
 // Thrown when the page table cannot get the memory it needs.
@@ -74,7 +80,6 @@ private:
         return std::string_view(text_).substr(starts_[i], end - starts_[i] - 1);
     }
     std::size_t first_name_not_below(std::size_t from, std::string_view key) const;
-    bool is_a_name(std::string_view target, const detail::Key &key, std::uint64_t h) const;
     void find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
                             std::span<char> accepted) const;
     void build();
@@ -97,11 +102,7 @@ private:
     // and the last head of each full group of them, searched first.
     std::vector<unsigned __int128> heads_;
     std::vector<unsigned __int128> group_ends_;
-    struct alignas(32) Slot {
-        std::uint64_t tag;
-        detail::Key key;
-    };
-    std::vector<Slot> slots_;
+    std::vector<detail::Slot> slots_;
 };
 
 }  // namespace pagelint
