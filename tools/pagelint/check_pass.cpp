@@ -82,7 +82,8 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                 while (repeat < repeats.size() && repeats[repeat].again.line < number) ++repeat;
                 if (duplicates && repeat < repeats.size() && repeats[repeat].again.line == number) {
                     const auto &[again, first] = repeats[repeat];
-                    Finding finding = finding_at(Rule::page_duplicate, number, range_of(line, again.name), current,
+                    Finding finding = finding_at(Rule::page_duplicate, number,
+                                                 {again.column, again.column + again.name.size()}, current,
                                                  std::string(again.name));
                     finding.related.push_back(
                         {first.line, {first.column, first.column + first.name.size()}, "first declared here"});
