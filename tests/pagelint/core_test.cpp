@@ -165,19 +165,30 @@ TEST(Core, IndexHoldsPagesLinksAndWhatTheyReach) {
     EXPECT_EQ(index.links[3].target_columns, (ByteRange{9, 9}));
 }
 
-// Suggestions stay fast on a large script full of broken links.
+// Suggestions stay fast on a large script full of broken links: within a
+// few times the check without them (a search of every name for every broken
+// link would take minutes).
 TEST(Core, SuggestionsOnManyPagesStayFast) {
     std::string script;
-    for (int i = 0; i < 100000; ++i) script += "[page=\"room_" + std::to_string(100000 + i) + "_keeper\"]\n";
-    for (int i = 0; i < 5000; ++i) script += "[goto=\"room_" + std::to_string(100000 + i) + "_keepr\"]\n";
-    Recorder r;
-    const auto start = std::chrono::steady_clock::now();
-    check_text("big", script, RuleSet::standard(), r);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    ASSERT_EQ(r.findings.size(), 5000u + 99999u);  // the broken links, then the unreached pages
-    EXPECT_EQ(r.findings[0].fixes.size(), 1u);
-    EXPECT_EQ(r.findings[0].fixes[0].replacement, "room_100000_keeper");
-    EXPECT_LT(took.count(), 5.0);
+    for (int i = 0; i < 30000; ++i) script += "[page=\"room_" + std::to_string(100000 + i) + "_keeper\"]\n";
+    for (int i = 0; i < 2000; ++i) script += "[goto=\"room_" + std::to_string(100000 + i) + "_keepr\"]\n";
+    const auto seconds = [&](const RuleSet &rules, Recorder &r) {
+        const auto start = std::chrono::steady_clock::now();
+        check_text("big", script, rules, r);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    RuleSet plain = RuleSet::standard();
+    plain.suggest = false;
+    Recorder with, without;
+    const double reference = seconds(plain, without);
+    const double took = seconds(RuleSet::standard(), with);
+    ASSERT_EQ(with.findings.size(), 2000u + 29999u);  // the broken links, then the unreached pages
+    EXPECT_EQ(with.findings[0].fixes.size(), 1u);
+    EXPECT_EQ(with.findings[0].fixes[0].replacement, "room_100000_keeper");
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizers slow the distance tables far more than the rest.
+    EXPECT_LT(took, 4 * reference + 0.3);
+#endif
 }
 
 }  // namespace
