@@ -180,8 +180,8 @@ TEST(Core, SuggestionsOnManyPagesStayFast) {
     RuleSet plain = RuleSet::standard();
     plain.suggest = false;
     Recorder with, without;
-    const double reference = seconds(plain, without);
-    const double took = seconds(RuleSet::standard(), with);
+    [[maybe_unused]] const double reference = seconds(plain, without);
+    [[maybe_unused]] const double took = seconds(RuleSet::standard(), with);
     ASSERT_EQ(with.findings.size(), 2000u + 29999u);  // the broken links, then the unreached pages
     EXPECT_EQ(with.findings[0].fixes.size(), 1u);
     EXPECT_EQ(with.findings[0].fixes[0].replacement, "room_100000_keeper");
