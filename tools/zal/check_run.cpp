@@ -3,15 +3,12 @@
 // replays the recordings in order, within the window of ordered_work.h.
 #include "check_run.h"
 
-#include <unistd.h>
-
 #include <new>
-
-#include <read_input.h>
 
 #include "commands.h"
 #include "ordered_work.h"
 #include "recording_sink.h"
+#include "script_reader.h"
 
 namespace zal {
 
@@ -29,8 +26,7 @@ RecordingSink check_one(const CheckInput &input, const pagelint::RuleSet &rules)
     }
     std::string text;
     try {
-        auto read = input.source == CheckInput::Source::standard_input ? pagelint::read_descriptor(STDIN_FILENO)
-                                                                       : pagelint::read_path(input.name);
+        auto read = read_script(input);
         if (const auto *failure = std::get_if<pagelint::ReadFailure>(&read)) {
             sink.begin_file(input.name);
             sink.unreadable(*failure);
