@@ -9,7 +9,7 @@ namespace {
 
 const std::string validator = std::string(SOURCE_DIR) + "/tests/clients/node_modules/.bin/sarif-multitool";
 
-TEST(SarifValidator, LogsPassTheValidator) {
+TEST(CheckSarif, LogsPassTheValidator) {
     if (!testkit::exists(validator)) GTEST_SKIP() << "the test clients are not installed (scripts/setup-clients.sh)";
     testkit::TempDir dir;
     std::filesystem::create_directories(dir.file("scripts/old town"));
