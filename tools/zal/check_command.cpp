@@ -52,7 +52,6 @@ std::optional<std::pair<pagelint::Rule, bool>> warning_of(std::string_view optio
 
 pagelint::RuleSet rule_set(const CheckOptions &options) {
     pagelint::RuleSet rules = pagelint::RuleSet::standard();
-    rules.suggest = true;
     for (const std::string &option : options.warnings) {
         const auto [rule, off] = *warning_of(option);
         rules.enable(rule, !off);
