@@ -15,14 +15,14 @@ std::string dump_at(const nlohmann::ordered_json &value, int depth) {
     const std::string whole = value.dump(2);
     const std::string margin = "\n" + indent(depth);
     std::string out;
-    out.reserve(whole.size());
+    out.reserve(whole.size() + whole.size() / 4);
     // A dumped string never holds a raw line end, so every one starts a line.
-    for (const char c : whole) {
-        if (c == '\n')
-            out += margin;
-        else
-            out += c;
+    std::size_t from = 0;
+    for (std::size_t end; (end = whole.find('\n', from)) != std::string::npos; from = end + 1) {
+        out.append(whole, from, end - from);
+        out += margin;
     }
+    out.append(whole, from);
     return out;
 }
 
