@@ -262,8 +262,10 @@ void PageTable::add(const Declaration &declaration) {
         if (text_.size() + name.size() >= place_mask) throw std::bad_alloc();
         const std::size_t start = text_.size();
         starts_.push_back(start);
-        added_.push_back({raw_.size(), declaration});
-        raw_.append(name);
+        if (keep_) {
+            added_.push_back({raw_.size(), declaration});
+            raw_.append(name);
+        }
         text_.append(name).push_back('\n');
         for (char &c : std::span(text_).subspan(start)) c = fold(c);
     } catch (const std::bad_alloc &) {
@@ -310,12 +312,12 @@ void PageTable::build() {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Entry &entry = order[k];
         if (k > 0 && entry.head == order[k - 1].head && name(entry.name) == name(order[k - 1].name)) {
-            repeats_.push_back({declaration(entry.name), first.back()});
+            if (keep_) repeats_.push_back({declaration(entry.name), first.back()});
             continue;
         }
         starts.push_back(text.size());
         text.append(name(entry.name)).push_back('\n');
-        first.push_back(declaration(entry.name));
+        if (keep_) first.push_back(declaration(entry.name));
         heads.push_back(entry.head);
     }
     std::vector<Added>().swap(added_);
