@@ -24,6 +24,7 @@ namespace testkit {
 struct Outcome {
     int status = -1;  // exit status, or 128 + signal number
     std::string out;  // everything written to standard output
+    std::string err;  // standard error, when asked for
 };
 
 inline int decode_status(int raw) {
@@ -40,14 +41,18 @@ inline std::string drain(int fd) {
 }
 
 // Runs fn in a forked child with standard output going to a pipe (and
-// standard input from stdin_text). The child exits 0 if fn returns.
-inline Outcome in_child(const std::function<void()> &fn, const std::string &stdin_text = "") {
+// standard input from stdin_text); with capture_err, standard error goes to
+// a scratch file read afterwards. The child exits 0 if fn returns.
+inline Outcome in_child(const std::function<void()> &fn, const std::string &stdin_text = "",
+                        bool capture_err = false) {
     std::fflush(nullptr);
     int out_pipe[2], in_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) return {};
+    std::FILE *err_file = capture_err ? std::tmpfile() : nullptr;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out_pipe[1], 1);
+        if (err_file) dup2(fileno(err_file), 2);
         dup2(in_pipe[0], 0);
         close(out_pipe[0]); close(out_pipe[1]); close(in_pipe[0]); close(in_pipe[1]);
         fn();
@@ -68,6 +73,11 @@ inline Outcome in_child(const std::function<void()> &fn, const std::string &stdi
     int raw = 0;
     waitpid(pid, &raw, 0);
     o.status = decode_status(raw);
+    if (err_file) {
+        std::rewind(err_file);
+        o.err = drain(fileno(err_file));
+        std::fclose(err_file);
+    }
     return o;
 }
 

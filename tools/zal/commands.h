@@ -18,6 +18,9 @@ struct Command {
   Action run;
 };
 
+// zal check: the script checker (check_command.cpp).
+Command add_check(CLI::App &zal);
+
 // Exit statuses shared by every subcommand.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   app.fallthrough(false);
 
   std::vector<zal::Command> commands;
+  commands.push_back(zal::add_check(app));
   commands.push_back(zal::add_map(app));
 
   std::string topic;

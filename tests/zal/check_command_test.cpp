@@ -1,0 +1,253 @@
+// zal check's command line: exit statuses, the inputs it takes (files,
+// folders searched by a glob, standard input, FIFOs), colour and help.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "zal_run.h"
+
+namespace {
+
+using nlohmann::json;
+using testkit::write_file;
+
+constexpr const char *clean = "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n";
+constexpr const char *broken = "[page=\"a\"]\n[goto=\"nowhere\"]\n[endpage]\n";
+// No error; one warning (page b is reached by no link).
+constexpr const char *warned = "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n";
+
+// The files of a JSON report, as shown, with their status.
+std::vector<std::pair<std::string, std::string>> files_of(const std::string &report) {
+    std::vector<std::pair<std::string, std::string>> files;
+    const json parsed = json::parse(report);
+    for (const json &file : parsed["files"])
+        files.emplace_back(file["file"]["text"], file["status"]);
+    return files;
+}
+
+TEST(CheckCommand, ExitStatuses) {
+    testkit::TempDir dir;
+    write_file(dir.file("clean.txt"), clean);
+    write_file(dir.file("broken.txt"), broken);
+    write_file(dir.file("warned.txt"), warned);
+    write_file(dir.file("empty.txt"), "no tags here\n");
+    std::filesystem::create_directory(dir.file("nothing"));
+    write_file(dir.file("nothing/notes.md"), clean);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"clean.txt"}, 0},
+        {{"empty.txt"}, 0},
+        {{"warned.txt"}, 0},
+        {{"broken.txt"}, 1},
+        {{"clean.txt", "broken.txt"}, 1},
+        {{"--werror", "warned.txt"}, 1},
+        {{"--werror", "-W", "no-page-unreachable", "warned.txt"}, 0},
+        {{"-Wno-page-unreachable", "-Wpage-unreachable", "--werror", "warned.txt"}, 1},
+        {{"missing.txt"}, 2},
+        {{"*.txt"}, 2},                      // a pattern the shell did not expand
+        {{"nothing"}, 2},                    // a folder without a matching file
+        {{"broken.txt", "missing.txt"}, 2},  // an input not checked outweighs errors
+        {{}, 2},
+        {{"--format=xml", "clean.txt"}, 2},
+        {{"-W", "no-such-warning", "clean.txt"}, 2},
+        {{"-W", "no-link-unknown", "clean.txt"}, 2},  // errors cannot be turned off
+        {{"-j", "0", "clean.txt"}, 2},
+        {{"--no-such-option", "clean.txt"}, 2},
+    };
+    for (const auto &c : cases) {
+        std::string shown;
+        for (const auto &a : c.args) shown += a + " ";
+        for (const char *format : {"text", "json", "sarif"}) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.begin(), std::string("--format=") + format);
+            EXPECT_EQ(zal_test::check(dir, args).status, c.status) << shown << format;
+        }
+    }
+}
+
+TEST(CheckCommand, UnusableInputsAreReportedAndTheOthersStillChecked) {
+    testkit::TempDir dir;
+    write_file(dir.file("broken.txt"), broken);
+    std::filesystem::create_directory(dir.file("nothing"));
+    const auto o = zal_test::check(dir, {"missing.txt", "*.txt", "nothing", "broken.txt"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("missing.txt: error: cannot open: No such file or directory\n"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("*.txt: error: no file matches this pattern\n"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("nothing: error: no file in this folder matches '*.txt'\n"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("broken.txt:2: error: "), std::string::npos) << o.err;
+    EXPECT_TRUE(o.err.ends_with("zal check: 1 error, 0 warnings in 1 file; 3 inputs not checked\n")) << o.err;
+    EXPECT_EQ(files_of(zal_test::check(dir, {"--format=json", "missing.txt", "*.txt", "nothing", "broken.txt"}).out),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"missing.txt", "unreadable"}, {"*.txt", "unmatched"}, {"nothing", "unmatched"},
+                  {"broken.txt", "checked"}}));
+}
+
+// Folders are searched recursively in name order for the glob, for regular
+// files only; files named on the command line are checked whatever their
+// names.
+TEST(CheckCommand, FoldersAreSearchedForTheGlob) {
+    testkit::TempDir dir;
+    std::filesystem::create_directories(dir.file("scripts/town/inn"));
+    write_file(dir.file("scripts/b.txt"), clean);
+    write_file(dir.file("scripts/a.txt"), clean);
+    write_file(dir.file("scripts/notes.md"), clean);
+    write_file(dir.file("scripts/town/inn/keeper.txt"), clean);
+    write_file(dir.file("scripts/town/c.txt"), clean);
+    write_file(dir.file("readme.md"), clean);
+    // Nothing writes to it: a walk that opened it would wait forever.
+    ASSERT_EQ(mkfifo(dir.file("scripts/pipe.txt").c_str(), 0600), 0);
+    const auto names = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "--format=json");
+        std::vector<std::string> shown;
+        for (const auto &[name, status] : files_of(zal_test::check(dir, args).out)) shown.push_back(name);
+        return shown;
+    };
+    EXPECT_EQ(names({"scripts", "readme.md"}),
+              (std::vector<std::string>{"scripts/a.txt", "scripts/b.txt", "scripts/town/c.txt",
+                                        "scripts/town/inn/keeper.txt", "readme.md"}));
+    EXPECT_EQ(names({"--glob", "*.md", "scripts/"}), (std::vector<std::string>{"scripts/notes.md"}));
+    EXPECT_EQ(names({"--glob", "town/*.txt", "scripts"}), (std::vector<std::string>{"scripts/town/c.txt"}));
+}
+
+TEST(CheckCommand, StandardInputAndFifosAreReadToTheirEnd) {
+    testkit::TempDir dir;
+    const auto from_stdin = zal_test::run({{"check", "--stdin-name", "inn.txt", "-"}, dir.path().string(), broken, {}});
+    EXPECT_EQ(from_stdin.status, 1);
+    EXPECT_EQ(from_stdin.err.substr(0, 15), "inn.txt:2: erro") << from_stdin.err;
+
+    const std::string fifo = dir.file("script.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A script longer than a pipe holds, with its one error at the end.
+    std::string script;
+    for (int i = 0; i < 5000; ++i) script += clean;
+    script += broken;
+    std::thread writer([&] { write_file(fifo, script); });
+    const auto o = zal_test::check(dir, {"script.fifo"});
+    writer.join();
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("script.fifo:15002: error: "), std::string::npos) << o.err.substr(0, 500);
+}
+
+// What zal check writes on standard error when that is a terminal.
+std::string on_a_terminal(const testkit::TempDir &dir, const std::vector<std::string> &args, const char *no_colour) {
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return "no terminal";
+    const std::string side = ptsname(terminal);
+    std::vector<std::string> all{"check"};
+    all.insert(all.end(), args.begin(), args.end());
+    testkit::in_child([&] {
+        const int fd = open(side.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
+        dup2(fd, 2);
+        if (no_colour) setenv("NO_COLOR", no_colour, 1); else unsetenv("NO_COLOR");
+        std::vector<char *> argv{const_cast<char *>(ZAL_BIN)};
+        for (const auto &a : all) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZAL_BIN, argv.data());
+        _exit(127);
+    });
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    std::string shown = testkit::drain(terminal);
+    close(terminal);
+    return shown;
+}
+
+TEST(CheckCommand, ColourOnlyOnATerminalWithoutNoColourOrWhenAsked) {
+    testkit::TempDir dir;
+    write_file(dir.file("broken.txt"), broken);
+    const std::string red = "\033[1;31merror:\033[0m";
+    EXPECT_NE(on_a_terminal(dir, {"broken.txt"}, nullptr).find(red), std::string::npos);
+    EXPECT_NE(on_a_terminal(dir, {"broken.txt"}, "").find(red), std::string::npos);
+    EXPECT_EQ(on_a_terminal(dir, {"broken.txt"}, "1").find('\033'), std::string::npos);
+    EXPECT_EQ(on_a_terminal(dir, {"--color=never", "broken.txt"}, nullptr).find('\033'), std::string::npos);
+    EXPECT_EQ(zal_test::check(dir, {"broken.txt"}).err.find('\033'), std::string::npos);
+    EXPECT_NE(zal_test::check(dir, {"--color=always", "broken.txt"}).err.find(red), std::string::npos);
+}
+
+// A report that cannot be written whole (a full disk) fails the run.
+TEST(CheckCommand, AReportCutShortIsAFailure) {
+    testkit::TempDir dir;
+    write_file(dir.file("clean.txt"), clean);
+    for (const char *format : {"--format=json", "--format=sarif"}) {
+        const auto o = testkit::in_child(
+            [&] {
+                const int full = open("/dev/full", O_WRONLY);
+                if (full < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
+                dup2(full, 1);
+                execl(ZAL_BIN, ZAL_BIN, "check", format, "clean.txt", static_cast<char *>(nullptr));
+                _exit(127);
+            },
+            "", true);
+        EXPECT_EQ(o.status, 2) << format;
+        EXPECT_EQ(o.err, "zal check: error: cannot write the report: No space left on device\n") << format;
+    }
+}
+
+// An input too large for memory stops the run there: the inputs before it
+// are reported, those after it are not checked.
+TEST(CheckCommand, RunningOutOfMemoryStopsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not suit the address sanitizer";
+#endif
+    testkit::TempDir dir;
+    write_file(dir.file("a.txt"), broken);
+    write_file(dir.file("long.txt"), std::string(size_t{96} << 20, 'a'));
+    write_file(dir.file("c.txt"), broken);
+    for (const char *jobs : {"1", "4"}) {
+        const auto o = testkit::in_child(
+            [&] {
+                const rlimit limit{size_t{80} << 20, size_t{80} << 20};
+                if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+                execl(ZAL_BIN, ZAL_BIN, "check", "-j", jobs, "a.txt", "long.txt", "c.txt", static_cast<char *>(nullptr));
+                _exit(127);
+            },
+            "", true);
+        EXPECT_EQ(o.status, 2) << jobs;
+        EXPECT_NE(o.err.find("a.txt:2: error: "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("long.txt: error: out of memory, checking stopped\n"), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("c.txt"), std::string::npos) << o.err;
+    }
+}
+
+// The bundled CI snippet fails on errors and leaves the SARIF log behind.
+TEST(CheckCommand, CiSnippetFailsOnErrorsAndWritesTheLog) {
+    testkit::TempDir dir;
+    std::filesystem::create_directory(dir.file("scripts"));
+    write_file(dir.file("scripts/clean.txt"), clean);
+    const std::string snippet = std::string(SOURCE_DIR) + "/examples/ci/check-scripts.sh";
+    const auto run_snippet = [&] {
+        return testkit::in_child(
+            [&] {
+                if (chdir(dir.path().c_str()) != 0) _exit(126);
+                setenv("ZAL", ZAL_BIN, 1);
+                execl(snippet.c_str(), snippet.c_str(), static_cast<char *>(nullptr));
+                _exit(127);
+            },
+            "", true);
+    };
+    EXPECT_EQ(run_snippet().status, 0);
+    EXPECT_EQ(json::parse(testkit::read_file(dir.file("zal-check.sarif")))["runs"][0]["results"].size(), 0u);
+    write_file(dir.file("scripts/broken.txt"), broken);
+    const auto failed = run_snippet();
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("scripts/broken.txt:2: error: "), std::string::npos) << failed.err;
+    EXPECT_EQ(json::parse(testkit::read_file(dir.file("zal-check.sarif")))["runs"][0]["results"].size(), 1u);
+}
+
+TEST(CheckCommand, HelpNamesTheOptionsAndTheWarnings) {
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"help", "check"}, {"check", "--help"}}) {
+        const auto o = zal_test::run({args, "", "", {}});
+        EXPECT_EQ(o.status, 0);
+        for (const char *word : {"--werror", "--format", "--glob", "-j", "page-unreachable", "Exit status"})
+            EXPECT_NE(o.out.find(word), std::string::npos) << word;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Each kind of finding in each format: a table of small scripts, the text
+// report compared line for line, the JSON and SARIF documents read back.
+#include <nlohmann/json.hpp>
+
+#include "zal_run.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Expected {
+    std::int64_t line;
+    std::string severity;
+    std::string rule;
+    std::string message;
+    std::vector<std::pair<std::int64_t, std::string>> notes = {};
+};
+
+struct Case {
+    std::string name;
+    std::string script;
+    std::vector<Expected> findings;
+    std::vector<std::string> options = {};
+};
+
+const std::vector<Case> cases = {
+    {"page-unclosed", "[page=\"a]\n[goto=\"exit\"]\n[endpage]\n",
+     {{1, "error", "page-unclosed", "page declaration has no closing quote"}}},
+    {"page-no-links", "[page=\"a\"]\n[endpage]\n", {{2, "error", "page-no-links", "page 'a' ends without a link"}}},
+    // The name of an unclosed declaration runs to the line end, shown escaped.
+    {"page-no-links after an unclosed declaration", "[page=\"a\n[endpage]\n",
+     {{1, "error", "page-unclosed", "page declaration has no closing quote"},
+      {2, "error", "page-no-links", "page 'a\\n' ends without a link"}}},
+    {"link-unclosed", "[page=\"a\"]\n[goto=\"b\n[endpage]\n", {{2, "error", "link-unclosed", "link has no closing quote"}}},
+    {"link-unknown", "[page=\"shop\"]\n[goto=\"shpo\"]\n[endpage]\n",
+     {{2, "error", "link-unknown", "page 'shpo' not found; did you mean 'shop'?"}}},
+    {"page-duplicate", "[page=\"inn\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"INN\"]\n[goto=\"inn\"]\n[endpage]\n",
+     {{4, "warning", "page-duplicate", "page 'INN' is declared again", {{1, "first declared here"}}}}},
+    {"page-duplicate under --werror",
+     "[page=\"inn\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"INN\"]\n[goto=\"inn\"]\n[endpage]\n",
+     {{4, "error", "page-duplicate", "page 'INN' is declared again", {{1, "first declared here"}}}},
+     {"--werror"}},
+    {"page-unreachable", "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
+     {{4, "warning", "page-unreachable", "page 'b' is reached by no link"}}},
+    {"page-unreachable turned off", "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
+     {}, {"-W", "no-page-unreachable"}},
+    {"link-ambiguous",
+     "[page=\"a\"]\n[goto=\"ro\"]\n[endpage]\n[page=\"room\"]\n[goto=\"a\"]\n[endpage]\n"
+     "[page=\"rope\"]\n[goto=\"a\"]\n[endpage]\n",
+     {{2, "warning", "link-ambiguous", "link 'ro' is a leading part of more than one page name",
+       {{4, "may lead to 'room'"}, {7, "may lead to 'rope'"}}}}},
+    {"tag-case", "[page=\"a\"]\n[GOTO=\"exit\"]\n[goto=\"exit\"]\n[endpage]\n",
+     {{2, "warning", "tag-case", "tag '[GOTO=\"' is not recognised in this case; write '[goto=\"'"}}},
+};
+
+testkit::Outcome check_case(const Case &c, const std::string &format) {
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("s.txt"), c.script);
+    std::vector<std::string> args = c.options;
+    args.push_back("--format=" + format);
+    args.push_back("s.txt");
+    return zal_test::check(dir, args);
+}
+
+int status_of(const Case &c) {
+    for (const Expected &e : c.findings)
+        if (e.severity == "error") return 1;
+    return 0;
+}
+
+TEST(CheckFindings, TextReport) {
+    for (const Case &c : cases) {
+        std::string expected;
+        std::int64_t errors = 0, warnings = 0;
+        for (const Expected &e : c.findings) {
+            expected += "s.txt:" + std::to_string(e.line) + ": " + e.severity + ": " + e.message + " [" + e.rule + "]\n";
+            for (const auto &[line, note] : e.notes) expected += "s.txt:" + std::to_string(line) + ": note: " + note + "\n";
+            ++(e.severity == "error" ? errors : warnings);
+        }
+        expected += "zal check: " + std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
+                    std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") + " in 1 file\n";
+        const auto o = check_case(c, "text");
+        EXPECT_EQ(o.status, status_of(c)) << c.name;
+        EXPECT_EQ(o.out, "") << c.name;
+        EXPECT_EQ(o.err, expected) << c.name;
+    }
+}
+
+TEST(CheckFindings, JsonReport) {
+    for (const Case &c : cases) {
+        const auto o = check_case(c, "json");
+        EXPECT_EQ(o.status, status_of(c)) << c.name;
+        const json report = json::parse(o.out);
+        ASSERT_EQ(report["files"].size(), 1u);
+        const json &file = report["files"][0];
+        EXPECT_EQ(file["file"], json({{"text", "s.txt"}}));
+        EXPECT_EQ(file["status"], "checked");
+        ASSERT_EQ(file["findings"].size(), c.findings.size()) << c.name;
+        for (std::size_t i = 0; i < c.findings.size(); ++i) {
+            const Expected &e = c.findings[i];
+            const json &f = file["findings"][i];
+            EXPECT_EQ(f["line"], e.line) << c.name;
+            EXPECT_EQ(f["severity"], e.severity) << c.name;
+            EXPECT_EQ(f["rule"], e.rule) << c.name;
+            EXPECT_EQ(f["message"]["text"], e.message) << c.name;
+            EXPECT_LE(f["range"]["begin"], f["range"]["end"]) << c.name;
+            ASSERT_EQ(f["related"].size(), e.notes.size()) << c.name;
+            for (std::size_t k = 0; k < e.notes.size(); ++k) {
+                EXPECT_EQ(f["related"][k]["line"], e.notes[k].first) << c.name;
+                EXPECT_EQ(f["related"][k]["message"]["text"], e.notes[k].second) << c.name;
+            }
+        }
+        EXPECT_EQ(report["summary"]["files"], 1);
+    }
+}
+
+TEST(CheckFindings, SarifReport) {
+    for (const Case &c : cases) {
+        const auto o = check_case(c, "sarif");
+        EXPECT_EQ(o.status, status_of(c)) << c.name;
+        const json log = json::parse(o.out);
+        EXPECT_EQ(log["version"], "2.1.0");
+        const json &run = log["runs"][0];
+        EXPECT_EQ(run["tool"]["driver"]["version"], ZAL_VERSION_TEXT);
+        EXPECT_EQ(run["columnKind"], "unicodeCodePoints");
+        const json &rules = run["tool"]["driver"]["rules"];
+        ASSERT_EQ(run["results"].size(), c.findings.size()) << c.name;
+        for (std::size_t i = 0; i < c.findings.size(); ++i) {
+            const Expected &e = c.findings[i];
+            const json &r = run["results"][i];
+            EXPECT_EQ(r["ruleId"], e.rule) << c.name;
+            EXPECT_EQ(rules[r["ruleIndex"].get<std::size_t>()]["id"], e.rule) << c.name;
+            EXPECT_EQ(r["level"], e.severity) << c.name;
+            EXPECT_EQ(r["message"]["text"], e.message) << c.name;
+            const json &place = r["locations"][0]["physicalLocation"];
+            EXPECT_EQ(place["artifactLocation"], json({{"uri", "s.txt"}, {"uriBaseId", "SRCROOT"}})) << c.name;
+            EXPECT_EQ(place["region"]["startLine"], e.line) << c.name;
+            EXPECT_EQ(r.contains("relatedLocations") ? r["relatedLocations"].size() : 0u, e.notes.size()) << c.name;
+        }
+    }
+}
+
+// Byte ranges of JSON become character columns in SARIF, counted from 1.
+TEST(CheckFindings, SarifColumnsCountCharacters) {
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("s.txt"), "[page=\"a\"]\n[goto=\"nowhere\"] ««\n«« [goto=\"nowhere\"]\n[endpage]\n");
+    const json report = json::parse(zal_test::check(dir, {"--format=json", "s.txt"}).out);
+    const json log = json::parse(zal_test::check(dir, {"--format=sarif", "s.txt"}).out);
+    const json &findings = report["files"][0]["findings"];
+    const json &results = log["runs"][0]["results"];
+    ASSERT_EQ(findings.size(), 2u);
+    ASSERT_EQ(results.size(), 2u);
+    const auto columns = [&](std::size_t i) {
+        const json &region = results[i]["locations"][0]["physicalLocation"]["region"];
+        return std::pair{region["startColumn"].get<int>(), region["endColumn"].get<int>()};
+    };
+    const int begin = findings[0]["range"]["begin"], end = findings[0]["range"]["end"];
+    EXPECT_EQ(columns(0), std::pair(begin + 1, end + 1));
+    // Two characters of two bytes each come before the second link.
+    EXPECT_EQ(findings[1]["range"]["begin"], begin + 5);
+    EXPECT_EQ(columns(1), std::pair(begin + 1 + 3, end + 1 + 3));
+}
+
+// Names and paths that are not UTF-8 go to JSON as base64 bytes, to SARIF
+// percent-encoded or with replacement characters, and to text as they are.
+TEST(CheckFindings, NamesThatAreNotUtf8) {
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("\xff.txt"), "[page=\"a\"]\n[goto=\"\xfe\"]\n[endpage]\n");
+    const json report = json::parse(zal_test::check(dir, {"--format=json", "\xff.txt"}).out);
+    const json &file = report["files"][0];
+    EXPECT_EQ(file["file"], json({{"bytes", "/y50eHQ="}}));
+    EXPECT_EQ(file["findings"][0]["target"], json({{"bytes", "/g=="}}));
+    EXPECT_EQ(file["findings"][0]["page"], json({{"text", "a"}}));
+    EXPECT_EQ(file["findings"][0]["message"], json({{"bytes", "cGFnZSAn/icgbm90IGZvdW5kOyBkaWQgeW91IG1lYW4gJ2EnPw=="}}));
+    const json log = json::parse(zal_test::check(dir, {"--format=sarif", "\xff.txt"}).out);
+    const json &result = log["runs"][0]["results"][0];
+    EXPECT_EQ(result["message"]["text"], "page '\xef\xbf\xbd' not found; did you mean 'a'?");
+    EXPECT_EQ(result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "%FF.txt");
+    EXPECT_TRUE(zal_test::check(dir, {"\xff.txt"}).err.starts_with("\xff.txt:2: error: page '\xfe' not found;"));
+}
+
+}  // namespace

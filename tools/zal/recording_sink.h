@@ -1,0 +1,55 @@
+// The events of checking one input, stored as values so that a worker thread
+// can check while the main thread renders, and replayed later into a report.
+#pragma once
+
+#include <check_core.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "report.h"
+
+namespace zal {
+
+class RecordingSink final : public pagelint::CheckSink {
+public:
+    void begin_file(std::string_view file) override;
+    void unreadable(const pagelint::ReadFailure &failure) override;
+    void no_pages() override;
+    void finding(const pagelint::Finding &finding) override;
+    void end_file(const pagelint::FileTotals &totals) override;
+    void fatal(pagelint::Fatal kind) override;
+    void unmatched(std::string_view reason);
+
+    // The script's text, kept for the reports that count in characters.
+    void keep_text(std::string text) { text_ = std::move(text); }
+
+    // What the replayed events add up to.
+    struct Tally {
+        std::int64_t errors = 0;    // findings of severity error
+        bool unusable = false;      // unreadable, unmatched or fatal
+        bool fatal = false;
+    };
+
+    // Plays the events into report in the order they came; the file name
+    // findings carry is the recording's own.
+    Tally replay(Report &report);
+
+private:
+    struct Begin { std::string file; };
+    struct Unreadable { pagelint::ReadFailure failure; };
+    struct NoPages {};
+    struct Found { pagelint::Finding finding; };
+    struct End { pagelint::FileTotals totals; };
+    struct Fatal { pagelint::Fatal kind; };
+    struct Unmatched { std::string reason; };
+    using Event = std::variant<Begin, Unreadable, NoPages, Found, End, Fatal, Unmatched>;
+
+    std::vector<Event> events_;
+    std::string file_;  // the name of the last begin_file, which findings point at
+    std::string text_;
+};
+
+}  // namespace zal
