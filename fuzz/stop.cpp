@@ -22,3 +22,15 @@ void stop(const char *format, ...) {
     std::exit(1);
 #endif
 }
+
+void stop_on_error(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+#ifdef DUVAZAV_FUZZ_RECOVERABLE
+    throw duvazav::Refusal{};
+#else
+    std::exit(1);
+#endif
+}

@@ -51,33 +51,20 @@ struct Scene {
     std::string answers() const { return resize_run::answers(64, 64, 3, -2, output); }
 };
 
-// A run that failed in pass `failed` with `message`. Every old file and
-// everything else the folder held is as it was. When the outputs replace old
-// files, nothing new is left; otherwise the outputs of earlier passes are
-// complete and no other output exists.
+// A run that failed with `message`: every old file and everything else the
+// folder held is as it was, and nothing new is left, whatever the output's name.
 void expect_failed(const testkit::Outcome &o, const std::string &message, const testkit::TempDir &dir,
-                   const std::vector<std::string> &before, const Scene &s, bool replaces, int failed) {
+                   const std::vector<std::string> &before, const Scene &s) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out.find(all_done), std::string::npos);
     EXPECT_TRUE(o.out.ends_with(message)) << o.out;
-    std::vector<std::string> names = before;
     for (int pass = 0; pass < 4; ++pass) {
         const std::string in = dir.file(std::string("old") + passes[pass]);
         if (testkit::exists(in)) {
             EXPECT_TRUE(testkit::read_file(in) == part(s.old, pass)) << in << " changed";
         }
-        if (replaces) continue;
-        const std::string out = s.output + passes[pass];
-        const bool there = std::find(before.begin(), before.end(), out) != before.end();
-        if (pass < failed) {
-            EXPECT_TRUE(testkit::read_file(dir.file(out)) == part(s.want, pass)) << out << " isn't the complete output";
-            names.push_back(out);
-        } else if (!there) {
-            EXPECT_FALSE(testkit::exists(dir.file(out))) << out;
-        }
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(listing(dir), names);
+    EXPECT_EQ(listing(dir), before);
 }
 
 // A tmpfs of the given size mounted over a folder, in a mount namespace of
@@ -136,7 +123,7 @@ TEST_P(Faults, EachOldFileMissing) {
         std::filesystem::remove(dir.file(missing));
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, panic_frame("iopen: Could not open file", missing), dir, before, s, in_place(), pass);
+        expect_failed(o, panic_frame("iopen: Could not open file", missing), dir, before, s);
     }
 }
 
@@ -157,8 +144,7 @@ TEST_P(Faults, EachOutputUncreatable) {
         }
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + passes[pass]), dir, before, s,
-                      in_place(), pass);
+        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + passes[pass]), dir, before, s);
     }
 }
 
@@ -176,12 +162,12 @@ TEST(Faults, OutputsInAFolderThatCantHoldThem) {
         write_set(dir.file("old"), s.old);
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + ".map"), dir, before, s, false, 0);
+        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + ".map"), dir, before, s);
     }
 }
 
-// A file-size limit, with SIGXFSZ ignored, makes the write that crosses it
-// fail with EFBIG part-way through. The limit is per file, and the rooftop
+// A file-size limit makes the write that crosses it fail with EFBIG part-way
+// through: the resizer ignores SIGXFSZ, whose default action would end it. The limit is per file, and the rooftop
 // and lightmap files are always smaller than the tile grid file written
 // before them, so only the tile grid and the objects can be stopped this way.
 TEST_P(Faults, WriteStoppedByAFileSizeLimit) {
@@ -200,13 +186,12 @@ TEST_P(Faults, WriteStoppedByAFileSizeLimit) {
             [&] {
                 const struct rlimit limit = {c.limit, c.limit};
                 if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-                signal(SIGXFSZ, SIG_IGN);
+                signal(SIGXFSZ, SIG_DFL);  // the resizer ignores it itself
                 execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
                 _exit(127);
             },
             s.answers());
-        expect_failed(o, unable_to_write(s.output + passes[c.pass], "File too large"), dir, before, s, in_place(),
-                      c.pass);
+        expect_failed(o, unable_to_write(s.output + passes[c.pass], "File too large"), dir, before, s);
     }
 }
 
@@ -225,8 +210,7 @@ TEST_P(Faults, WriteStoppedByAFullDisk) {
         write_set(dir.file("old"), s.old);
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, unable_to_write(s.output + passes[pass], "No space left on device"), dir, before, s,
-                      in_place(), pass);
+        expect_failed(o, unable_to_write(s.output + passes[pass], "No space left on device"), dir, before, s);
     }
 }
 

@@ -1,14 +1,21 @@
 // resize: makes a resized copy of a map. Loads and checks the old tile grid,
 // asks for the new size, the offsets and the new base name, then runs the
-// four passes: tile grid, rooftops, objects and lightmaps.
+// four passes: tile grid, rooftops, objects and lightmaps. All four old files
+// are opened and checked before the first output is written, and the outputs
+// take the place of the new map set's files only when all four are complete.
 #include "console_input.h"
 #include "dialogue.h"
 #include "grid_pass.h"
+#include "interrupts.h"
 #include "layer_file.h"
 #include "map_file.h"
 #include "names.h"
 #include "objects_pass.h"
+#include "recovery.h"
 #include "safe_output.h"
+#include "set_lock.h"
+#include "set_switch.h"
+#include "stop.h"
 
 #include <zal_maps.h>
 
@@ -30,10 +37,9 @@ WORLD new_header(const WORLD &old, MapSize size) {
     return header;
 }
 
-// The old files of passes 2 to 4, when they must all be opened and checked
-// before the first output replaces one of them. An output takes the place of
-// its name only when it is complete, so an old file that is open goes on
-// reading as it was.
+// The old files of passes 2 to 4, all opened and checked before the first
+// output is written. An old file that is open goes on reading as it was when
+// an output takes its name.
 struct Preloaded {
     std::optional<OldLayer> rooftops;
     std::optional<ObjectsFile> objects;
@@ -49,6 +55,19 @@ Preloaded preload(const std::string &in, MapSize size, const std::string &out) {
     return inputs;
 }
 
+void say_waiting(const std::string &folder) {
+    std::fprintf(stderr, "Waiting for another run writing to the folder '%s'...\n", folder.c_str());
+}
+
+// Finishes or undoes what a killed run left of that map set; the caller holds
+// its lock.
+void recover(const std::string &base) {
+    const Recovery r = recover_map_set(base);
+    const std::string line = recovery_line(base, r);
+    if (!r.failure.empty()) stop_on_error("%s", line.c_str());
+    std::fputs(line.c_str(), stderr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -57,7 +76,12 @@ int main(int argc, char **argv) {
         std::fputs("resize <mapfile>\n", stdout);
         return 1;
     }
+    catch_interrupts();
     const std::string in = input_base_name(argv[1]);
+    {
+        const SetLock lock(in, say_waiting);
+        recover(in);
+    }
     const OldMap old = load_map(in + ".map");
     const MapSize old_size = old.tiles.size;
     std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old_size.width,
@@ -70,18 +94,17 @@ int main(int argc, char **argv) {
     const Offsets at = ask_offsets(console);
     const std::string out = ask_output_base(console);
 
-    Preloaded inputs;
-    if (outputs_replace_inputs(in, out)) {
-        inputs = preload(in, old_size, out);
-        SafeOutput::hold_moves();
-    }
+    const SetLock lock(out, say_waiting);
+    recover(out);
+    Preloaded inputs = preload(in, old_size, out);
+    SafeOutput::hold_moves();
     tile_pass(old.tiles, map, at, out + ".map");
     layer_pass(rooftops, in + rooftops.extension, std::move(inputs.rooftops), old_size, map.size, at,
                out + rooftops.extension);
     objects_pass(in + ".mz1", std::move(inputs.objects), at, out + ".mz1");
     layer_pass(lightmaps, in + lightmaps.extension, std::move(inputs.lightmaps), old_size, map.size, at,
                out + lightmaps.extension);
-    SafeOutput::move_held();
+    switch_map_set(out);
     std::fputs("All done!\n", stdout);
     return 0;
 }

@@ -3,7 +3,11 @@
 // copied unchanged.
 #include "objects_file.h"
 
+#include "stop.h"
+
 #include <zal_maps.h>
+
+#include <climits>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +50,11 @@ bool magic_is_wrong(const InputFile &file, uint32_t &magic) {
 }  // namespace
 
 ObjectsFile::ObjectsFile(const std::string &name) : file_(open_input(name)) {
+    // The lump lookup works on a stream, whose positions are 32 bits.
+    if (file_.length() > INT32_MAX)
+        stop_on_error("The objects file '%s' holds %lld bytes; resize takes objects files of at most %d bytes: "
+                      "the map was not resized.\n",
+                      name.c_str(), static_cast<long long>(file_.length()), INT32_MAX);
     if (magic_is_wrong(file_, magic_)) {
         lookup_ = -1;
         return;

@@ -12,7 +12,7 @@
 class ObjectsFile {
 public:
     // Opens the file and looks up the lump; ends the run in the panic of a
-    // file that can't be opened.
+    // file that can't be opened, or with a message for one of 2 GiB or more.
     explicit ObjectsFile(const std::string &name);
 
     bool wrong_magic() const { return lookup_ < 0; }
