@@ -23,4 +23,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// The subcommands.
+Command add_recover(CLI::App& zal);
+
 }  // namespace zal
