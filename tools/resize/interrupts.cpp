@@ -48,3 +48,10 @@ void defer_interrupts() {
     const sigset_t set = caught_set();
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
+
+InterruptsWait::InterruptsWait() {
+    const sigset_t set = caught_set();
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+InterruptsWait::~InterruptsWait() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }

@@ -1,6 +1,7 @@
 // An output file written under a temporary name and moved into place.
 #include "safe_output.h"
 
+#include "interrupts.h"
 #include "output_names.h"
 #include "stop.h"
 #include "temporaries.h"
@@ -57,10 +58,13 @@ SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(outpu
     const std::string pattern = temporary_pattern(target_);
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
-    if (may_replace(target_)) fd_ = mkstemp(temp.data());
+    {
+        const InterruptsWait wait;  // until the temporary is registered
+        if (may_replace(target_)) fd_ = mkstemp(temp.data());
+        if (fd_ >= 0) temporaries::add(temp.data());
+    }
     if (fd_ < 0) osko_panic("iopen_write: cannot create file:", name_.c_str());
     temp_ = temp.data();
-    temporaries::add(temp_);
     if (fchmod(fd_, mode_for(target_)) != 0) fail(errno);
 }
 
