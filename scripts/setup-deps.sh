@@ -5,7 +5,7 @@ set -e
 packages="cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
   liballegro4-dev libjpeg62-turbo-dev libjpeg-turbo-progs imagemagick sox
   clang libclang-rt-14-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libpng-dev neovim"
+  libcli11-dev nlohmann-json3-dev libpng-dev neovim strace"
 
 missing=""
 for p in $packages; do
