@@ -332,4 +332,23 @@ TEST(Switch, AnInputCutShortDuringTheRunStopsIt) {
     }
 }
 
+// The same once the rows of a cut are read from a mapping of the old file:
+// the pages past the new end raise SIGBUS, which ends the run with the same
+// message, not with the signal.
+TEST(Switch, AnInputCutShortWhileMappedStopsTheRunWithAMessage) {
+    testkit::TempDir dir;
+    write_set(dir.file("old"), large_set(512));
+    const char *sanitizer_options = std::getenv("ASAN_OPTIONS");
+    // A sanitizer's runtime must come first unless told otherwise.
+    const std::string asan = std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
+                             ":verify_asan_link_order=0";
+    const Finished o = run_in(dir,
+                              {"env", std::string("LD_PRELOAD=") + CUT_AFTER_MAP, "CUT_AFTER_MAP=/old.map",
+                               "CUT_TO=" + std::to_string(192 + 2 * 512 * 100), asan, RESIZE_PATH, "old"},
+                              answers(300, 500, 100, 3, "old"));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "Could not read the file 'old.map': it was cut short during the run.\n");
+    EXPECT_EQ(listing(dir), old_set);
+}
+
 }  // namespace

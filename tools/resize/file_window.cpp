@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
 
@@ -22,8 +23,9 @@ int64_t physical_size(int fd) {
     return fstat(fd, &st) == 0 ? st.st_size : 0;
 }
 
-// Where the handler goes back to while a copy from a mapping runs.
-sigjmp_buf *copy_guard = nullptr;
+// Where the handler goes back to while a copy from a mapping runs; the
+// fences keep the copy between the two stores.
+sigjmp_buf *volatile copy_guard = nullptr;
 
 void on_bus_error(int signal) {
     if (copy_guard) siglongjmp(*copy_guard, 1);
@@ -83,7 +85,9 @@ size_t FileWindow::read(int64_t position, std::span<std::byte> out) {
         file_.cut_short();
     }
     copy_guard = &jump;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(out.data(), map_ + (from - map_at_), out.size());
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     copy_guard = nullptr;
     return out.size();
 }
