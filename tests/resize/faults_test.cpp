@@ -215,25 +215,13 @@ TEST_P(Faults, WriteStoppedByAFullDisk) {
     }
 }
 
-// Cells in a pattern whose period is prime, so that no two rows of a large
-// layer are alike, built quickly by doubling.
-std::string patterned(size_t bytes, char seed) {
-    std::string s;
-    for (int i = 0; i < 997; ++i) s.push_back(static_cast<char>(seed + i * 31 + i / 7));
-    while (s.size() < bytes) s += s;
-    s.resize(bytes);
-    return s;
-}
-
 // Kills at seeded random moments of a large in-place run, each followed by
 // `zal recover`: the set is then wholly old or wholly new, as a run that was
 // not killed made it, and nothing else is left. RESIZE_KILLS sets how many
 // (40 unless given).
 TEST(Faults, KilledDuringALargeInPlaceRunAndRecovered) {
-    constexpr int32_t side = 2048, cells = side * side;
-    const Files old = {map_signature + header_record(0xF15E0005u, side, side) + patterned(2 * cells, 'm'),
-                       default_objects().file, rooftop_signature + patterned(cells, 'r'),
-                       lightmap_signature + patterned(cells, 'l')};
+    constexpr int32_t side = 2048;
+    const Files old = large_set(side);
     const std::string input = answers(side + 128, side, -64, 32, "old");
     const char *kills_given = std::getenv("RESIZE_KILLS");
     const int kills = kills_given ? std::atoi(kills_given) : 40;

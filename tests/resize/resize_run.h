@@ -169,6 +169,23 @@ inline testkit::Outcome resize(const testkit::TempDir &dir, const std::string &a
     return testkit::run(RESIZE_PATH, {argument}, input, dir.path().string());
 }
 
+// Cells in a pattern whose period is prime, so that no two rows of a large
+// layer are alike, built quickly by doubling.
+inline std::string patterned(size_t bytes, char seed) {
+    std::string s;
+    for (int i = 0; i < 997; ++i) s.push_back(static_cast<char>(seed + i * 31 + i / 7));
+    while (s.size() < bytes) s += s;
+    s.resize(bytes);
+    return s;
+}
+
+// A square map set of patterned layers with the default objects.
+inline Files large_set(int32_t side) {
+    const size_t cells = static_cast<size_t>(side) * side;
+    return {map_signature + header_record(0xF15E0005u, side, side) + patterned(2 * cells, 'm'), default_objects().file,
+            rooftop_signature + patterned(cells, 'r'), lightmap_signature + patterned(cells, 'l')};
+}
+
 // A program started in a folder with its standard input given and its
 // standard output and error going to pipes; its pid, for signals.
 struct Started {

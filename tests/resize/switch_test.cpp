@@ -167,21 +167,6 @@ TEST(Switch, AJournalThatIsNotOneIsRefused) {
     }
 }
 
-// Cells in a pattern whose period is prime, so that no two rows are alike.
-std::string patterned(size_t bytes, char seed) {
-    std::string s;
-    for (int i = 0; i < 997; ++i) s.push_back(static_cast<char>(seed + i * 31 + i / 7));
-    while (s.size() < bytes) s += s;
-    s.resize(bytes);
-    return s;
-}
-
-Files large_set(int32_t side) {
-    const size_t cells = static_cast<size_t>(side) * side;
-    return {map_signature + header_record(0xF15E0005u, side, side) + patterned(2 * cells, 'm'), default_objects().file,
-            rooftop_signature + patterned(cells, 'r'), lightmap_signature + patterned(cells, 'l')};
-}
-
 // Waits until the process has the file open.
 void wait_until_open(pid_t pid, const std::string &file) {
     const auto canonical = std::filesystem::canonical(file);
