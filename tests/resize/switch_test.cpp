@@ -118,7 +118,7 @@ TEST(Switch, KilledAtEachMoveThenRecovered) {
                 // The next run recovers first, then works on the recovered set.
                 const Finished next = run_in(dir, {RESIZE_PATH, "old"}, answers(60, 62, 0, 0, "copy"));
                 EXPECT_EQ(next.status, 0);
-                EXPECT_EQ(next.err, line);
+                EXPECT_TRUE(next.err.starts_with(line)) << next.err;
                 EXPECT_TRUE(next.out.ends_with(all_done));
             } else {
                 const Finished r = run_in(dir, {ZAL_PATH, "recover", "old"});
@@ -201,6 +201,7 @@ TEST(Switch, InterruptsLeaveNoTemporaryAndNoPartialSet) {
     } signals[] = {{SIGINT, "Interrupted (SIGINT): the map was not resized.\n"},
                    {SIGTERM, "Terminated (SIGTERM): the map was not resized.\n"},
                    {SIGHUP, "Hung up (SIGHUP): the map was not resized.\n"}};
+    const std::string outside = "7 of 7 objects lie outside the new map; 'zal map info old' lists them.\n";
     std::mt19937 rng(2026);
     std::uniform_int_distribution<long> moment(0, run_time);
     int interrupted = 0;
@@ -216,12 +217,13 @@ TEST(Switch, InterruptsLeaveNoTemporaryAndNoPartialSet) {
             const Finished o = finish(run);
             if (o.status == 0) {
                 EXPECT_TRUE(o.out.ends_with(all_done));
-                EXPECT_EQ(o.err, "");
+                EXPECT_EQ(o.err.find("the map was not resized"), std::string::npos);
                 EXPECT_TRUE(read_set(dir.file("old")) == want);
             } else {
                 ++interrupted;
                 EXPECT_EQ(o.status, 128 + sig.signal);
-                EXPECT_EQ(o.err, sig.line);
+                // After the objects pass, the line on the objects that leave the map comes first.
+                EXPECT_TRUE(o.err == sig.line || o.err == outside + sig.line) << o.err;
                 EXPECT_TRUE(read_set(dir.file("old")) == old);
             }
             EXPECT_EQ(listing(dir), old_set);

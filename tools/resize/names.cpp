@@ -14,8 +14,10 @@ constexpr size_t max_base_length = 251;
 
 }  // namespace
 
+bool base_length_fits(const std::string &base) { return base.size() <= max_base_length; }
+
 void check_base_length(const std::string &base) {
-    if (base.size() > max_base_length) stop("The base name is longer than %zu characters.\n", max_base_length);
+    if (!base_length_fits(base)) stop("The base name is longer than %zu characters.\n", max_base_length);
 }
 
 std::string input_base_name(const char *argument) {

@@ -10,5 +10,7 @@ inline constexpr const char *map_extensions[] = {".map", ".mz1", ".mz2", ".mz3"}
 // has a dot, says which base it stands for. Refuses an overlong base.
 std::string input_base_name(const char *argument);
 
-// Ends the run when a base name leaves no room for the extensions.
+// Whether a base name leaves room for the extensions; check_base_length ends
+// the run when it does not.
+bool base_length_fits(const std::string &base);
 void check_base_length(const std::string &base);
