@@ -25,5 +25,6 @@ inline constexpr int kExitUsage = 2;
 
 // The subcommands.
 Command add_recover(CLI::App& zal);
+Command add_resize(CLI::App& zal);
 
 }  // namespace zal
