@@ -5,29 +5,22 @@
 // take the place of the new map set's files only when all four are complete.
 #include "console_input.h"
 #include "dialogue.h"
+#include "front_lines.h"
 #include "interrupts.h"
 #include "map_file.h"
 #include "names.h"
-#include "recovery.h"
 #include "resize_plan.h"
 #include "set_lock.h"
-#include "stop.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
-
-void say_waiting(const std::string &folder) {
-    std::fprintf(stderr, "Waiting for another run writing to the folder '%s'...\n", folder.c_str());
-}
 
 // Finishes or undoes what a killed run left of that map set; the caller holds
 // its lock.
 void recover(const std::string &base) {
-    const Recovery r = recover_map_set(base);
-    const std::string line = recovery_line(base, r);
-    if (!r.failure.empty()) stop_on_error("%s", line.c_str());
-    std::fputs(line.c_str(), stderr);
+    if (!recover_and_say(base)) std::exit(1);
 }
 
 // One line on standard error, after the objects pass, when objects leave the map.

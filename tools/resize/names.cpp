@@ -20,11 +20,15 @@ void check_base_length(const std::string &base) {
     if (!base_length_fits(base)) stop("The base name is longer than %zu characters.\n", max_base_length);
 }
 
+std::string without_map_extension(const std::string &name) {
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && istricmp(name.c_str() + dot + 1, "map") == 0) return name.substr(0, dot);
+    return name;
+}
+
 std::string input_base_name(const char *argument) {
-    std::string base = argument;
-    const size_t dot = base.rfind('.');
-    if (dot != std::string::npos && istricmp(base.c_str() + dot + 1, "map") == 0) base.resize(dot);
+    const std::string base = without_map_extension(argument);
     check_base_length(base);
-    if (dot != std::string::npos) std::printf("Filename base is '%s'\n\n", base.c_str());
+    if (std::string(argument).find('.') != std::string::npos) std::printf("Filename base is '%s'\n\n", base.c_str());
     return base;
 }

@@ -6,6 +6,9 @@
 // The four files of a map set, in the order of their passes' names.
 inline constexpr const char *map_extensions[] = {".map", ".mz1", ".mz2", ".mz3"};
 
+// The name without a final ".map" in any letter case.
+std::string without_map_extension(const std::string &name);
+
 // The argument without a final ".map" in any letter case; when the argument
 // has a dot, says which base it stands for. Refuses an overlong base.
 std::string input_base_name(const char *argument);

@@ -2,6 +2,7 @@
 // map set, the same recovery that resize makes before it works on a set.
 #include "commands.h"
 
+#include "front_lines.h"
 #include "recovery.h"
 #include "set_lock.h"
 
@@ -19,9 +20,7 @@ Command add_recover(CLI::App& zal) {
       ->required();
   app->footer("Example: zal recover maps/village");
   return {app, [base] {
-            const SetLock lock(*base, [](const std::string& folder) {
-              std::fprintf(stderr, "Waiting for another run writing to the folder '%s'...\n", folder.c_str());
-            });
+            const SetLock lock(*base, say_waiting);
             const Recovery r = recover_map_set(*base);
             const std::string line = recovery_line(*base, r);
             std::fputs(line.empty() ? ("Nothing to recover for the map set '" + *base + "'.\n").c_str() : line.c_str(),

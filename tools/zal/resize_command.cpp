@@ -4,14 +4,12 @@
 // terminal; the summary and the objects that leave the map to standard output.
 #include "commands.h"
 
+#include "front_lines.h"
 #include "interrupts.h"
 #include "map_file.h"
 #include "names.h"
-#include "recovery.h"
 #include "resize_plan.h"
 #include "set_lock.h"
-
-#include <duvazav.h>
 
 #include <unistd.h>
 
@@ -47,24 +45,6 @@ std::optional<std::pair<int32_t, int32_t>> number_pair(const std::string& text, 
   return std::pair{a, b};
 }
 
-// The base name without a final ".map" in any letter case.
-std::string base_of(std::string name) {
-  const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && istricmp(name.c_str() + dot + 1, "map") == 0) name.resize(dot);
-  return name;
-}
-
-void say_waiting(const std::string& folder) {
-  std::fprintf(stderr, "Waiting for another run writing to the folder '%s'...\n", folder.c_str());
-}
-
-// Ends the run with status 1 when the recovery fails.
-void recover(const std::string& base) {
-  const Recovery r = recover_map_set(base);
-  std::fputs(recovery_line(base, r).c_str(), stderr);
-  if (!r.failure.empty()) std::exit(kExitFailed);
-}
-
 void print_objects(const ResizePlan& plan) {
   std::printf("Objects: %zu, %lld of them outside the new map%s\n", plan.objects_moved.size(),
               static_cast<long long>(plan.outside), plan.outside > 0 ? ":" : ".");
@@ -90,7 +70,7 @@ void print_plan(const ResizePlan& plan) {
 
 int run_resize(const Options& options) {
   catch_interrupts();
-  const std::string in = base_of(options.base);
+  const std::string in = without_map_extension(options.base);
   const auto size = number_pair(options.size, 'x');
   const auto offset = number_pair(options.offset, ',');
   if (!size) return usage_error("--size wants WIDTHxHEIGHT, such as 64x48; got '" + options.size + "'");
@@ -105,13 +85,13 @@ int run_resize(const Options& options) {
   }
   if (!options.dry_run) {
     const SetLock lock(in, say_waiting);
-    recover(in);
+    if (!recover_and_say(in)) return kExitFailed;
   }
   OldMap old = load_map(in + ".map");
   std::optional<SetLock> lock;
   if (!options.dry_run) {
     lock.emplace(options.output, say_waiting);
-    recover(options.output);
+    if (!recover_and_say(options.output)) return kExitFailed;
   }
   ResizePlan plan = plan_resize(in, std::move(old), request);
   if (plan.replaces_input && !options.force)
