@@ -111,7 +111,7 @@ TEST(Switch, KilledAtEachMoveThenRecovered) {
             const bool finishes = kill_at > 1;
             const std::string line =
                 finishes ? "Finished the interrupted switch of the map set 'old': " + std::to_string(6 - kill_at) +
-                               (kill_at == 5 ? " file" : " files") + " moved into place, 0 temporary removed.\n"
+                               (kill_at == 5 ? " file" : " files") + " moved into place, 0 temporaries removed.\n"
                          : "Removed 5 files left by an interrupted run on the map set 'old'; it is as it was before "
                            "that run.\n";
             if (by_resize) {

@@ -102,7 +102,8 @@ std::string recovery_line(const std::string &base, const Recovery &r) {
     if (!r.failure.empty()) return "Cannot recover the map set '" + base + "': " + r.failure + ".\n";
     if (r.journal)
         return "Finished the interrupted switch of the map set '" + base + "': " + files(r.moved) +
-               " moved into place, " + std::to_string(r.removed) + " temporary removed.\n";
+               " moved into place, " + std::to_string(r.removed) + (r.removed == 1 ? " temporary" : " temporaries") +
+               " removed.\n";
     if (r.removed > 0)
         return "Removed " + files(r.removed) + " left by an interrupted run on the map set '" + base +
                "'; it is as it was before that run.\n";
