@@ -24,6 +24,13 @@ const std::vector<std::string> old_set = {"old.map", "old.mz1", "old.mz2", "old.
 
 bool have_strace() { return access("/usr/bin/strace", X_OK) == 0; }
 
+// The sanitizer build's options with more of them: its leak check can't run
+// under ptrace, and its runtime must come first unless told otherwise.
+std::string sanitizer_options(const std::string &more) {
+    const char *given = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (given ? given : "") + ":" + more;
+}
+
 #define SKIP_WITHOUT_STRACE() \
     if (!have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)"
 
@@ -43,8 +50,8 @@ TEST(Switch, DataSyncedBeforeEachMoveAndTheFolderAfterThem) {
     const InPlace s;
     write_set(dir.file("old"), s.old);
     const Finished o = run_in(dir,
-                              {"strace", "-y", "-o", "trace", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,unlink",
-                               RESIZE_PATH, "old"},
+                              {"env", sanitizer_options("detect_leaks=0"), "strace", "-y", "-o", "trace", "-e",
+                               "trace=fsync,fdatasync,rename,renameat,renameat2,unlink", RESIZE_PATH, "old"},
                               s.input);
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(read_set(dir.file("old")) == s.want);
@@ -100,7 +107,9 @@ TEST(Switch, KilledAtEachMoveThenRecovered) {
             write_set(dir.file("old"), s.old);
             const std::string inject = "inject=rename:signal=KILL:when=" + std::to_string(kill_at);
             const Finished killed =
-                run_in(dir, {"strace", "-o", "/dev/null", "-e", "trace=rename", "-e", inject, RESIZE_PATH, "old"},
+                run_in(dir,
+                       {"env", sanitizer_options("detect_leaks=0"), "strace", "-o", "/dev/null", "-e", "trace=rename",
+                        "-e", inject, RESIZE_PATH, "old"},
                        s.input);
             EXPECT_EQ(killed.status, 128 + SIGKILL);
             const auto left = listing(dir);
@@ -325,13 +334,10 @@ TEST(Switch, AnInputCutShortDuringTheRunStopsIt) {
 TEST(Switch, AnInputCutShortWhileMappedStopsTheRunWithAMessage) {
     testkit::TempDir dir;
     write_set(dir.file("old"), large_set(512));
-    const char *sanitizer_options = std::getenv("ASAN_OPTIONS");
-    // A sanitizer's runtime must come first unless told otherwise.
-    const std::string asan = std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
-                             ":verify_asan_link_order=0";
     const Finished o = run_in(dir,
                               {"env", std::string("LD_PRELOAD=") + CUT_AFTER_MAP, "CUT_AFTER_MAP=/old.map",
-                               "CUT_TO=" + std::to_string(192 + 2 * 512 * 100), asan, RESIZE_PATH, "old"},
+                               "CUT_TO=" + std::to_string(192 + 2 * 512 * 100),
+                               sanitizer_options("verify_asan_link_order=0"), RESIZE_PATH, "old"},
                               answers(300, 500, 100, 3, "old"));
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "Could not read the file 'old.map': it was cut short during the run.\n");
