@@ -95,7 +95,7 @@ TEST(ZalResize, UsageErrorsAndFailedRuns) {
         {{"old", "--size", "0x3", "--output", "n"}, 2, "zal: error: a map must be at least 1x1"},
         {{"old", "--size", "3x3", "--output", std::string(252, 'n')}, 2, "zal: error: the output base name"},
         {{"old", "--size", "3x3"}, 2, "--output is required"},
-        {{"missing", "--size", "3x3", "--output", "n"}, 1, ""},
+        {{"missing", "--size", "3x3", "--output", "n"}, 1, "iopen: Could not open file"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[2]);
@@ -103,7 +103,8 @@ TEST(ZalResize, UsageErrorsAndFailedRuns) {
         EXPECT_EQ(o.status, c.status);
         EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
         if (c.status == 1) {
-            EXPECT_NE(o.out.find("missing.map"), std::string::npos) << o.out;  // the engine's panic names it
+            EXPECT_NE(o.err.find("missing.map"), std::string::npos) << o.err;  // the engine's panic names it
+            EXPECT_EQ(o.out, "");
         }
         EXPECT_EQ(listing(dir), old_set);
     }

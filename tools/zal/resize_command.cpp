@@ -1,7 +1,8 @@
 // zal resize BASE --size WxH [--offset X,Y] --output NEW [--dry-run] [--force]:
 // the resize of the dialogue from options, through the same plan and run, for
 // batch work. No prompt; progress lines go to standard error when it is a
-// terminal; the summary and the objects that leave the map to standard output.
+// terminal, and so do the messages of a failed run; the summary and the
+// objects that leave the map go to standard output.
 #include "commands.h"
 
 #include "front_lines.h"
@@ -45,6 +46,25 @@ std::optional<std::pair<int32_t, int32_t>> number_pair(const std::string& text, 
   return std::pair{a, b};
 }
 
+// The engine's and the resizer's messages (a panic, a file that can't be
+// read or written) go to standard output, where the dialogue has always shown
+// them; here they go to standard error while one of these lives, and
+// standard output keeps the summary alone.
+class MessagesToStderr {
+ public:
+  MessagesToStderr() : saved_((std::fflush(stdout), dup(STDOUT_FILENO))) { dup2(STDERR_FILENO, STDOUT_FILENO); }
+  ~MessagesToStderr() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  MessagesToStderr(const MessagesToStderr&) = delete;
+  MessagesToStderr& operator=(const MessagesToStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 void print_objects(const ResizePlan& plan) {
   std::printf("Objects: %zu, %lld of them outside the new map%s\n", plan.objects_moved.size(),
               static_cast<long long>(plan.outside), plan.outside > 0 ? ":" : ".");
@@ -83,32 +103,39 @@ int run_resize(const Options& options) {
     case PlanError::base_too_long: return usage_error("the output base name '" + options.output + "' is too long");
     case PlanError::none: break;
   }
-  if (!options.dry_run) {
-    const SetLock lock(in, say_waiting);
-    if (!recover_and_say(in)) return kExitFailed;
-  }
-  OldMap old = load_map(in + ".map");
   std::optional<SetLock> lock;
-  if (!options.dry_run) {
-    lock.emplace(options.output, say_waiting);
-    if (!recover_and_say(options.output)) return kExitFailed;
+  std::optional<ResizePlan> plan;
+  {
+    const MessagesToStderr messages;
+    if (!options.dry_run) {
+      const SetLock input_lock(in, say_waiting);
+      if (!recover_and_say(in)) return kExitFailed;
+    }
+    OldMap old = load_map(in + ".map");
+    if (!options.dry_run) {
+      lock.emplace(options.output, say_waiting);
+      if (!recover_and_say(options.output)) return kExitFailed;
+    }
+    plan.emplace(plan_resize(in, std::move(old), request));
   }
-  ResizePlan plan = plan_resize(in, std::move(old), request);
-  if (plan.replaces_input && !options.force)
+  if (plan->replaces_input && !options.force)
     return usage_error("'" + options.output + "' is the input map set; resizing in place needs --force");
-  if (plan.replaces_other && !options.force)
+  if (plan->replaces_other && !options.force)
     return usage_error("'" + options.output + "' would replace an existing map set; give --force to replace it");
   if (options.dry_run) {
-    print_plan(plan);
+    print_plan(*plan);
     std::puts("Dry run: nothing was written.");
     return kExitOk;
   }
   const bool show_progress = isatty(STDERR_FILENO) != 0;
-  execute(plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
-          [](const ResizePlan&) {});
-  std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), options.output.c_str(), plan.new_size.width,
-              plan.new_size.height);
-  print_objects(plan);
+  {
+    const MessagesToStderr messages;
+    execute(*plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
+            [](const ResizePlan&) {});
+  }
+  std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), options.output.c_str(), plan->new_size.width,
+              plan->new_size.height);
+  print_objects(*plan);
   return kExitOk;
 }
 
