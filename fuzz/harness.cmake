@@ -1,7 +1,7 @@
 # The fuzz targets' functions and the host parts they share, as one object
 # library: the fuzz build links it into one libFuzzer program per target, the
 # normal build into the test that replays the corpora.
-set(FUZZ_TARGETS objects grid pcx cel jpeg wav pagelint text)
+set(FUZZ_TARGETS objects grid pcx cel jpeg wav pagelint text journal)
 if(NOT TARGET fuzz_harness)
   add_library(fuzz_harness OBJECT
     ${CMAKE_CURRENT_LIST_DIR}/harness.cpp

@@ -23,6 +23,7 @@ void jpeg(Bytes data);
 void wav(Bytes data);
 void pagelint(Bytes data);
 void text(Bytes data);
+void journal(Bytes data);
 
 // The loaders' pixel limit in the targets, and the most cells of a map that
 // is resized: a valid huge image or map is no fault, only a slow run.

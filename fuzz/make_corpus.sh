@@ -9,7 +9,7 @@ out=fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
-for t in objects grid pcx cel jpeg wav pagelint text; do mkdir -p "$out/$t"; done
+for t in objects grid pcx cel jpeg wav pagelint text journal; do mkdir -p "$out/$t"; done
 
 # Little-endian 16 and 32-bit words, and a single byte, as raw bytes.
 le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))"; }
@@ -81,3 +81,9 @@ for line in "  [page=\"start\"] Hello, traveller!" "-2147483649 apples" "C:\\map
   n=$((n + 1))
   { byte $n; byte 32; byte $n; printf '%s\n' "$line"; } > "$out/text/line$n"
 done
+
+# journal: the record of a whole map set's moves, and one that names a file twice.
+printf 'zal resize journal 1\n.map .resize-0123456789abcdef-a1B2c3\n.mz2 .resize-fedcba9876543210-Zz09yY\n.mz1 .resize-00000000deadbeef-qwerty\n.mz3 .resize-1111111111111111-ASDFGH\n' \
+  > "$out/journal/four-moves"
+printf 'zal resize journal 1\n.mz1 .resize-0123456789abcdef-abcdef\n.mz1 .resize-0123456789abcdef-abcdef\n' \
+  > "$out/journal/repeated-file"

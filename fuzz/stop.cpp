@@ -11,14 +11,31 @@
 #include "fuzz_refusal.h"
 #endif
 
-void stop(const char *format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
+namespace {
+
+// The way out of a refused call.
+[[noreturn]] void refuse() {
 #ifdef DUVAZAV_FUZZ_RECOVERABLE
     throw duvazav::Refusal{};
 #else
     std::exit(1);
 #endif
+}
+
+}  // namespace
+
+void stop(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    refuse();
+}
+
+void stop_on_error(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    refuse();
 }

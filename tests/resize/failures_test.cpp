@@ -62,49 +62,41 @@ TEST(Failures, UnusableSizeInTheOldHeader) {
     }
 }
 
-// The old files of passes 2 to 4 fail in turn; the outputs of earlier
-// passes stay as written.
-TEST(Failures, LaterOldFilesMissingOrWrongLeaveEarlierOutputs) {
+// The old files of passes 2 to 4 fail in turn, while the run writes a new
+// name or replaces another map set in another folder: all four are checked
+// before the first write, so nothing new is left and the other set stays whole.
+TEST(Failures, LaterOldFilesMissingOrWrongLeaveNoOutput) {
     const MapSet old(4, 3);
-    const Files want = expected(old, 3, 3, 1, 0);
+    const Files other = files_of(MapSet(5, 5));
     const std::string start = banner + loaded(4, 3) + size_prompts + confirm(3, 3) + x_prompt + y_prompt + name_prompt;
     const struct {
         const char *what, *spoil;
         bool missing;
         std::string out;
-        std::vector<std::string> made;
     } cases[] = {
-        {"no rooftops", ".mz2", true,
-         start + "Processing Map\nSaving...\nLoading Rooftops..\n" + panic_frame("iopen: Could not open file", "old.mz2"),
-         {".map"}},
-        {"no objects", ".mz1", true, start + pass_1_2 + "Copying Objects..\n" +
-         panic_frame("iopen: Could not open file", "old.mz1"), {".map", ".mz2"}},
-        {"wrong lightmap signature", ".mz3", false,
-         start + pass_1_2 + pass_3 + "Loading Lightmaps..\n" + unknown + "old.mz3'\n", {".map", ".mz1", ".mz2"}},
+        {"no rooftops", ".mz2", true, start + panic_frame("iopen: Could not open file", "old.mz2")},
+        {"no objects", ".mz1", true, start + panic_frame("iopen: Could not open file", "old.mz1")},
+        {"wrong lightmap signature", ".mz3", false, start + unknown + "old.mz3'\n"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        testkit::TempDir dir;
-        write_set(dir.file("old"), files_of(old));
-        if (c.missing)
-            std::filesystem::remove(dir.file(std::string("old") + c.spoil));
-        else
-            testkit::write_file(dir.file(std::string("old") + c.spoil), rooftop_signature);
-        const auto o = resize(dir, "old", answers(3, 3, 1, 0));
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.out, c.out);
-        const Files made = read_set(dir.file("new"));
-        const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> files = {
-            {".map", {made.map, want.map}}, {".mz1", {made.mz1, want.mz1}},
-            {".mz2", {made.mz2, want.mz2}}, {".mz3", {made.mz3, want.mz3}}};
-        for (const auto &[ext, pair] : files) {
-            const bool wanted = std::find(c.made.begin(), c.made.end(), ext) != c.made.end();
-            EXPECT_EQ(testkit::exists(dir.file("new" + ext)), wanted) << ext;
-            if (wanted) {
-                EXPECT_EQ(pair.first, pair.second) << ext;
-            }
+    for (const auto &c : cases)
+        for (const std::string out : {"new", "dst/other"}) {
+            SCOPED_TRACE(testing::Message() << c.what << " to " << out);
+            testkit::TempDir dir;
+            write_set(dir.file("old"), files_of(old));
+            std::filesystem::create_directory(dir.file("dst"));
+            write_set(dir.file("dst/other"), other);
+            if (c.missing)
+                std::filesystem::remove(dir.file(std::string("old") + c.spoil));
+            else
+                testkit::write_file(dir.file(std::string("old") + c.spoil), rooftop_signature);
+            const auto before = listing(dir);
+            const auto o = resize(dir, "old", answers(3, 3, 1, 0, out));
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.out, c.out);
+            EXPECT_EQ(listing(dir), before);
+            EXPECT_TRUE(read_set(dir.file("dst/other")) == other);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("dst")), {}), 4);
         }
-    }
 }
 
 TEST(Failures, BaseNameDropsOnlyAFinalMapExtension) {
@@ -179,8 +171,9 @@ TEST(Failures, AWriteThatFailsIsReportedAndLeavesNoFile) {
         [&] {
             // Files may grow to 300 bytes: the new .map (592 bytes) can't be written.
             const struct rlimit limit = {300, 300};
+            // The default action of SIGXFSZ ends a process; the resizer ignores it.
             if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-            signal(SIGXFSZ, SIG_IGN);
+            signal(SIGXFSZ, SIG_DFL);
             execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
             _exit(127);
         },

@@ -1,7 +1,8 @@
 // Fault injection for resize: old files missing, outputs that can't be
 // created, writes that fail part-way (a file-size limit, a full disk) and
-// kills during a large in-place run. After each, no output is half-written,
-// and old files that the outputs replace are as they were.
+// kills during a large in-place run. After each, nothing new is left under a
+// final name, and the old files are as they were or, after a kill and its
+// recovery, wholly new.
 #include "resize_run.h"
 
 #include <sched.h>
@@ -51,33 +52,20 @@ struct Scene {
     std::string answers() const { return resize_run::answers(64, 64, 3, -2, output); }
 };
 
-// A run that failed in pass `failed` with `message`. Every old file and
-// everything else the folder held is as it was. When the outputs replace old
-// files, nothing new is left; otherwise the outputs of earlier passes are
-// complete and no other output exists.
+// A run that failed with `message`: every old file and everything else the
+// folder held is as it was, and nothing new is left, whatever the output's name.
 void expect_failed(const testkit::Outcome &o, const std::string &message, const testkit::TempDir &dir,
-                   const std::vector<std::string> &before, const Scene &s, bool replaces, int failed) {
+                   const std::vector<std::string> &before, const Scene &s) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out.find(all_done), std::string::npos);
     EXPECT_TRUE(o.out.ends_with(message)) << o.out;
-    std::vector<std::string> names = before;
     for (int pass = 0; pass < 4; ++pass) {
         const std::string in = dir.file(std::string("old") + passes[pass]);
         if (testkit::exists(in)) {
             EXPECT_TRUE(testkit::read_file(in) == part(s.old, pass)) << in << " changed";
         }
-        if (replaces) continue;
-        const std::string out = s.output + passes[pass];
-        const bool there = std::find(before.begin(), before.end(), out) != before.end();
-        if (pass < failed) {
-            EXPECT_TRUE(testkit::read_file(dir.file(out)) == part(s.want, pass)) << out << " isn't the complete output";
-            names.push_back(out);
-        } else if (!there) {
-            EXPECT_FALSE(testkit::exists(dir.file(out))) << out;
-        }
     }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(listing(dir), names);
+    EXPECT_EQ(listing(dir), before);
 }
 
 // A tmpfs of the given size mounted over a folder, in a mount namespace of
@@ -136,7 +124,7 @@ TEST_P(Faults, EachOldFileMissing) {
         std::filesystem::remove(dir.file(missing));
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, panic_frame("iopen: Could not open file", missing), dir, before, s, in_place(), pass);
+        expect_failed(o, panic_frame("iopen: Could not open file", missing), dir, before, s);
     }
 }
 
@@ -157,8 +145,7 @@ TEST_P(Faults, EachOutputUncreatable) {
         }
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + passes[pass]), dir, before, s,
-                      in_place(), pass);
+        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + passes[pass]), dir, before, s);
     }
 }
 
@@ -176,12 +163,12 @@ TEST(Faults, OutputsInAFolderThatCantHoldThem) {
         write_set(dir.file("old"), s.old);
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + ".map"), dir, before, s, false, 0);
+        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + ".map"), dir, before, s);
     }
 }
 
-// A file-size limit, with SIGXFSZ ignored, makes the write that crosses it
-// fail with EFBIG part-way through. The limit is per file, and the rooftop
+// A file-size limit makes the write that crosses it fail with EFBIG part-way
+// through: the resizer ignores SIGXFSZ, whose default action would end it. The limit is per file, and the rooftop
 // and lightmap files are always smaller than the tile grid file written
 // before them, so only the tile grid and the objects can be stopped this way.
 TEST_P(Faults, WriteStoppedByAFileSizeLimit) {
@@ -200,13 +187,12 @@ TEST_P(Faults, WriteStoppedByAFileSizeLimit) {
             [&] {
                 const struct rlimit limit = {c.limit, c.limit};
                 if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-                signal(SIGXFSZ, SIG_IGN);
+                signal(SIGXFSZ, SIG_DFL);  // the resizer ignores it itself
                 execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
                 _exit(127);
             },
             s.answers());
-        expect_failed(o, unable_to_write(s.output + passes[c.pass], "File too large"), dir, before, s, in_place(),
-                      c.pass);
+        expect_failed(o, unable_to_write(s.output + passes[c.pass], "File too large"), dir, before, s);
     }
 }
 
@@ -225,79 +211,47 @@ TEST_P(Faults, WriteStoppedByAFullDisk) {
         write_set(dir.file("old"), s.old);
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, unable_to_write(s.output + passes[pass], "No space left on device"), dir, before, s,
-                      in_place(), pass);
+        expect_failed(o, unable_to_write(s.output + passes[pass], "No space left on device"), dir, before, s);
     }
 }
 
-// Runs resize in dir with the answers on its standard input and, given a
-// delay, kills it with SIGKILL once the delay has passed.
-testkit::Outcome run_killed(const testkit::TempDir &dir, const std::string &input,
-                            std::optional<std::chrono::microseconds> delay) {
-    std::fflush(nullptr);
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return {};
-    (void)!write(in[1], input.data(), input.size());  // a few bytes: the pipe holds them
-    close(in[1]);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (delay) {
-        std::this_thread::sleep_for(*delay);
-        kill(pid, SIGKILL);
-    }
-    testkit::Outcome o;
-    o.out = testkit::drain(out[0]);
-    close(out[0]);
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    o.status = testkit::decode_status(raw);
-    return o;
-}
-
-// Cells in a pattern whose period is prime, so that no two rows of a large
-// layer are alike, built quickly by doubling.
-std::string patterned(size_t bytes, char seed) {
-    std::string s;
-    for (int i = 0; i < 997; ++i) s.push_back(static_cast<char>(seed + i * 31 + i / 7));
-    while (s.size() < bytes) s += s;
-    s.resize(bytes);
-    return s;
-}
-
-// Kills at seeded random moments of a large in-place run: each old file is
-// then either its old or its complete new self, as a run that was not killed
-// made it; what else is left can only be temporary files of the run.
-TEST(Faults, KilledDuringALargeInPlaceRun) {
-    constexpr int32_t side = 2048, cells = side * side;
-    const Files old = {map_signature + header_record(0xF15E0005u, side, side) + patterned(2 * cells, 'm'),
-                       default_objects().file, rooftop_signature + patterned(cells, 'r'),
-                       lightmap_signature + patterned(cells, 'l')};
+// Kills at seeded random moments of a large in-place run, each followed by
+// `zal recover`: the set is then wholly old or wholly new, as a run that was
+// not killed made it, and nothing else is left. RESIZE_KILLS sets how many
+// (40 unless given).
+TEST(Faults, KilledDuringALargeInPlaceRunAndRecovered) {
+    constexpr int32_t side = 2048;
+    const Files old = large_set(side);
     const std::string input = answers(side + 128, side, -64, 32, "old");
+    const char *kills_given = std::getenv("RESIZE_KILLS");
+    const int kills = kills_given ? std::atoi(kills_given) : 40;
     testkit::TempDir dir;
 
-    write_set(dir.file("old"), old);
+    // The middle of three runs' times, as the disk's sync times vary.
     using namespace std::chrono;
-    const auto started = steady_clock::now();
-    ASSERT_EQ(run_killed(dir, input, std::nullopt).status, 0);
-    const auto run_time = duration_cast<microseconds>(steady_clock::now() - started);
+    std::vector<microseconds> times;
+    for (int run = 0; run < 3; ++run) {
+        write_set(dir.file("old"), old);
+        const auto started = steady_clock::now();
+        ASSERT_EQ(run_in(dir, {RESIZE_PATH, "old"}, input).status, 0);
+        times.push_back(duration_cast<microseconds>(steady_clock::now() - started));
+    }
+    std::ranges::sort(times);
+    const microseconds run_time = times[1];
     const Files want = read_set(dir.file("old"));
     ASSERT_EQ(want.map.size(), 192u + 2u * (side + 128) * side);
+    const std::vector<std::string> set_names = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
 
     std::mt19937 rng(1998);
     std::uniform_int_distribution<long> moment(0, run_time.count());
-    int old_sets = 0, new_sets = 0, mixed = 0, finished = 0, temporaries = 0;
+    int old_sets = 0, new_sets = 0, mixed = 0, finished = 0, journals = 0, temporaries = 0;
     write_set(dir.file("old"), old);
-    for (int kill = 0; kill < 16; ++kill) {
-        const auto o = run_killed(dir, input, microseconds(moment(rng)));
+    for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
+        const Started run = start({RESIZE_PATH, "old"}, input, dir.path().string());
+        std::this_thread::sleep_for(microseconds(moment(rng)));
+        ::kill(run.pid, SIGKILL);
+        const Finished o = finish(run);
         if (o.status == 0) {
             ++finished;
             EXPECT_TRUE(o.out.ends_with(all_done));
@@ -305,25 +259,28 @@ TEST(Faults, KilledDuringALargeInPlaceRun) {
             EXPECT_EQ(o.status, 128 + SIGKILL);
             EXPECT_EQ(o.out.find(all_done), std::string::npos);
         }
+        for (const std::string &name : listing(dir)) {
+            journals += name == "old.mzj";
+            temporaries += name.starts_with(".resize-");
+        }
+        const Finished r = run_in(dir, {ZAL_PATH, "recover", "old"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(listing(dir), set_names);
         int renewed = 0;
         for (int pass = 0; pass < 4; ++pass) {
             const std::string name = dir.file(std::string("old") + passes[pass]);
             const std::string now = testkit::read_file(name);
             EXPECT_TRUE(now == part(old, pass) || now == part(want, pass)) << passes[pass];
-            if (now == part(old, pass)) continue;
-            ++renewed;
-            testkit::write_file(name, part(old, pass));  // for the next kill
+            renewed += now != part(old, pass);
         }
         (renewed == 0 ? old_sets : renewed == 4 ? new_sets : mixed)++;
-        for (const std::string &name : listing(dir)) {
-            if (name.starts_with("old.")) continue;
-            EXPECT_TRUE(name.starts_with(".resize-")) << name;
-            ++temporaries;
-            std::filesystem::remove(dir.file(name));
-        }
+        EXPECT_TRUE(renewed == 0 || renewed == 4) << renewed << " files renewed";
+        if (renewed > 0) write_set(dir.file("old"), old);  // for the next kill
     }
-    std::printf("run of %ld us; 16 kills: %d old sets, %d new sets, %d mixed, %d finished, %d temporary files left\n",
-                static_cast<long>(run_time.count()), old_sets, new_sets, mixed, finished, temporaries);
+    std::printf("run of %ld us; %d kills: %d old sets, %d new sets, %d mixed after recovery, %d finished; "
+                "journals found %d, temporary files found %d, left after recovery 0\n",
+                static_cast<long>(run_time.count()), kills, old_sets, new_sets, mixed, finished, journals,
+                temporaries);
 }
 
 }  // namespace

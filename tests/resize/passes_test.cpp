@@ -100,7 +100,7 @@ TEST(Resize, ObjectsFilesPatchOnlyCompleteRecordsOfTheFirstLump) {
     }
 }
 
-TEST(Resize, WrongMagicKeepsTheUnpatchedCopyAndPanicsNamingIt) {
+TEST(Resize, WrongMagicPanicsNamingTheCopyBeforeAnythingIsWritten) {
     testkit::TempDir dir;
     MapSet old(4, 3);
     old.objects.file = wad({{"OBJECTS ", objects_lump(0, {})}}, nullptr, 0x50574144u);
@@ -108,11 +108,8 @@ TEST(Resize, WrongMagicKeepsTheUnpatchedCopyAndPanicsNamingIt) {
     const auto o = resize(dir, "old", answers(4, 3, 1, 1));
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, banner + loaded(4, 3) + size_prompts + confirm(4, 3) + x_prompt + y_prompt + name_prompt +
-                         pass_1_2 + pass_3 + "sig = 50574144\n" +
-                         panic_frame("Incorrect WAD substructure in file", "new.mz1"));
-    EXPECT_EQ(testkit::read_file(dir.file("new.mz1")), old.objects.file);
-    EXPECT_EQ(testkit::read_file(dir.file("new.map")), expected(old, 4, 3, 1, 1).map);
-    EXPECT_FALSE(testkit::exists(dir.file("new.mz3")));
+                         "sig = 50574144\n" + panic_frame("Incorrect WAD substructure in file", "new.mz1"));
+    EXPECT_EQ(listing(dir), (std::vector<std::string>{"old.map", "old.mz1", "old.mz2", "old.mz3"}));
 }
 
 // Layers and an objects lump larger than the resizer's buffers, from files

@@ -7,6 +7,9 @@
 
 #include <testkit.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -164,6 +167,77 @@ inline std::string answers(int32_t w, int32_t h, int32_t X, int32_t Y, const std
 
 inline testkit::Outcome resize(const testkit::TempDir &dir, const std::string &argument, const std::string &input) {
     return testkit::run(RESIZE_PATH, {argument}, input, dir.path().string());
+}
+
+// Cells in a pattern whose period is prime, so that no two rows of a large
+// layer are alike, built quickly by doubling.
+inline std::string patterned(size_t bytes, char seed) {
+    std::string s;
+    for (int i = 0; i < 997; ++i) s.push_back(static_cast<char>(seed + i * 31 + i / 7));
+    while (s.size() < bytes) s += s;
+    s.resize(bytes);
+    return s;
+}
+
+// A square map set of patterned layers with the default objects.
+inline Files large_set(int32_t side) {
+    const size_t cells = static_cast<size_t>(side) * side;
+    return {map_signature + header_record(0xF15E0005u, side, side) + patterned(2 * cells, 'm'), default_objects().file,
+            rooftop_signature + patterned(cells, 'r'), lightmap_signature + patterned(cells, 'l')};
+}
+
+// A program started in a folder with its standard input given and its
+// standard output and error going to pipes; its pid, for signals.
+struct Started {
+    pid_t pid = -1;
+    int out = -1, err = -1;
+};
+
+struct Finished {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out, err;
+};
+
+inline Started start(const std::vector<std::string> &argv, const std::string &input, const std::string &cwd) {
+    std::fflush(nullptr);
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+    (void)!write(in[1], input.data(), input.size());  // a few bytes: the pipe holds them
+    close(in[1]);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (const int fd : {in[0], out[0], out[1], err[0], err[1]}) close(fd);
+        std::vector<char *> args;
+        for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    return {pid, out[0], err[0]};
+}
+
+// Waits for the end; what the program writes to standard error is small.
+inline Finished finish(const Started &started) {
+    Finished f;
+    f.out = testkit::drain(started.out);
+    f.err = testkit::drain(started.err);
+    close(started.out);
+    close(started.err);
+    int raw = 0;
+    waitpid(started.pid, &raw, 0);
+    f.status = testkit::decode_status(raw);
+    return f;
+}
+
+inline Finished run_in(const testkit::TempDir &dir, const std::vector<std::string> &argv, const std::string &input = "") {
+    return finish(start(argv, input, dir.path().string()));
 }
 
 // The folder holds exactly these names.

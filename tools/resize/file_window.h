@@ -1,12 +1,15 @@
 // Old-file bytes read through a window of the file mapped into memory, for
 // the rows of a layer taken in file order: only the bytes asked for are
-// copied, not those of the rows or columns left out between them.
+// copied, not those of the rows or columns left out between them. A file cut
+// short while it is mapped ends the run with a message, not with SIGBUS.
 #pragma once
 
 #include "input_file.h"
 
 #include <cstddef>
 #include <cstdint>
+
+#include <signal.h>
 #include <span>
 
 class FileWindow {
@@ -29,4 +32,5 @@ private:
     const std::byte *map_ = nullptr;
     int64_t map_at_ = 0;            // physical position of the mapping's first byte
     size_t map_size_ = 0;
+    struct sigaction previous_bus_ = {};  // restored when the window closes
 };

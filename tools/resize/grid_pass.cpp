@@ -3,19 +3,19 @@
 
 #include "map_file.h"
 
-#include <cstdio>
 
-void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output) {
-    std::fputs("Processing Map\n", stdout);
-    std::fputs("Saving...\n", stdout);
+void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output,
+               const Progress &progress) {
+    progress("Processing Map\n");
+    progress("Saving...\n");
     save_map(output, map.header, old_tiles, at);
 }
 
 void layer_pass(const LayerKind &kind, const std::string &input, std::optional<OldLayer> opened, MapSize old_size,
-                MapSize new_size, Offsets at, const std::string &output) {
-    std::fputs(kind.loading, stdout);
+                MapSize new_size, Offsets at, const std::string &output, const Progress &progress) {
+    progress(kind.loading);
     const OldLayer old = opened ? std::move(*opened) : open_layer(kind, input, old_size);
-    std::fputs(kind.processing, stdout);
-    std::fputs("Saving...\n", stdout);
+    progress(kind.processing);
+    progress("Saving...\n");
     save_layer(kind, output, old, new_size, at);
 }

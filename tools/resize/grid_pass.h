@@ -5,6 +5,7 @@
 #include "grid_copy.h"
 #include "layer_file.h"
 #include "map_size.h"
+#include "progress.h"
 
 #include <zal_maps.h>
 
@@ -17,8 +18,9 @@ struct NewMap {
     MapSize size{};
 };
 
-void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output);
+void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output,
+               const Progress &progress = print_progress);
 
 // Opens the old layer unless it is given already open.
 void layer_pass(const LayerKind &kind, const std::string &input, std::optional<OldLayer> opened, MapSize old_size,
-                MapSize new_size, Offsets at, const std::string &output);
+                MapSize new_size, Offsets at, const std::string &output, const Progress &progress = print_progress);

@@ -6,6 +6,7 @@
 
 #include <zal_maps.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,11 +20,27 @@ void check_signature(IFILE *stream, const unsigned char *signature, const std::s
         stop("Unknown file format in map file '%s'\n", name.c_str());
 }
 
-InputFile::InputFile(Stream stream)
-    : stream_(std::move(stream)), fd_(fileno(stream_->fp)), origin_(stream_->origin),
-      length_(std::max<int64_t>(0, stream_->length)) {}
+namespace {
 
-// A read error ends the data like the end of the file, as the streams do.
+// A stream's length is the low 32 bits of a plain file's size; an attached
+// file's is its own.
+int64_t length_of(const IFILE &stream) {
+    struct stat st;
+    if (stream.origin == 0 && fstat(fileno(stream.fp), &st) == 0 && static_cast<int32_t>(st.st_size) == stream.length)
+        return st.st_size;
+    return std::max<int64_t>(0, stream.length);
+}
+
+}  // namespace
+
+InputFile::InputFile(Stream stream)
+    : stream_(std::move(stream)), fd_(fileno(stream_->fp)), origin_(stream_->origin), length_(length_of(*stream_)) {}
+
+void InputFile::cut_short(int error) const {
+    if (error != 0) stop_on_error("Could not read the file '%s': %s\n", stream_->name, std::strerror(error));
+    stop_on_error("Could not read the file '%s': it was cut short during the run.\n", stream_->name);
+}
+
 size_t InputFile::read_at(int64_t position, std::span<std::byte> out) const {
     if (position < 0 || position >= length_) return 0;
     out = out.first(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(out.size()), length_ - position)));
@@ -31,7 +48,7 @@ size_t InputFile::read_at(int64_t position, std::span<std::byte> out) const {
     while (done < out.size()) {
         const ssize_t n = pread(fd_, out.data() + done, out.size() - done, physical(position) + static_cast<int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) cut_short(n < 0 ? errno : 0);
         done += static_cast<size_t>(n);
     }
     return done;

@@ -23,7 +23,8 @@ inline Stream open_input(const std::string &name) { return Stream(iopen(name.c_s
 void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name);
 
 // An open old file read by position, without moving its stream: positions
-// count from the stream's origin, and nothing past its length is read.
+// count from the stream's origin, and nothing past its length is read. The
+// length is 64 bits, also for a plain file too long for a stream's length.
 class InputFile {
 public:
     explicit InputFile(Stream stream);
@@ -38,6 +39,10 @@ public:
     // Fills out from that position; returns how many bytes the file held
     // there. The rest of out is left as it was.
     size_t read_at(int64_t position, std::span<std::byte> out) const;
+
+    // Ends the run when the file gives fewer bytes than it held when opened:
+    // cut short by another program, or a read error (errno given).
+    [[noreturn]] void cut_short(int error = 0) const;
 
 private:
     Stream stream_;

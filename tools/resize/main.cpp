@@ -1,52 +1,33 @@
 // resize: makes a resized copy of a map. Loads and checks the old tile grid,
 // asks for the new size, the offsets and the new base name, then runs the
-// four passes: tile grid, rooftops, objects and lightmaps.
+// four passes: tile grid, rooftops, objects and lightmaps. All four old files
+// are opened and checked before the first output is written, and the outputs
+// take the place of the new map set's files only when all four are complete.
 #include "console_input.h"
 #include "dialogue.h"
-#include "grid_pass.h"
-#include "layer_file.h"
+#include "front_lines.h"
+#include "interrupts.h"
 #include "map_file.h"
 #include "names.h"
-#include "objects_pass.h"
-#include "safe_output.h"
+#include "resize_plan.h"
+#include "set_lock.h"
 
-#include <zal_maps.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
-#include <optional>
+#include <cstdlib>
 
 namespace {
 
-// The new header carries the old one's kept words and trailing block.
-WORLD new_header(const WORLD &old, MapSize size) {
-    WORLD header{};
-    header.version = ZAL_MAP_VERSION;
-    header.width = size.width;
-    header.height = size.height;
-    std::ranges::copy(old.kept, std::begin(header.kept));
-    std::ranges::copy(old.trailing, std::begin(header.trailing));
-    return header;
+// Finishes or undoes what a killed run left of that map set; the caller holds
+// its lock.
+void recover(const std::string &base) {
+    if (!recover_and_say(base)) std::exit(1);
 }
 
-// The old files of passes 2 to 4, when they must all be opened and checked
-// before the first output replaces one of them. An output takes the place of
-// its name only when it is complete, so an old file that is open goes on
-// reading as it was.
-struct Preloaded {
-    std::optional<OldLayer> rooftops;
-    std::optional<ObjectsFile> objects;
-    std::optional<OldLayer> lightmaps;
-};
-
-Preloaded preload(const std::string &in, MapSize size, const std::string &out) {
-    Preloaded inputs;
-    inputs.rooftops = open_layer(rooftops, in + rooftops.extension, size);
-    inputs.objects.emplace(in + ".mz1");
-    if (inputs.objects->wrong_magic()) RejectWad(inputs.objects->magic(), (out + ".mz1").c_str());
-    inputs.lightmaps = open_layer(lightmaps, in + lightmaps.extension, size);
-    return inputs;
+// One line on standard error, after the objects pass, when objects leave the map.
+void report_outside(const ResizePlan &plan) {
+    if (plan.outside == 0) return;
+    std::fprintf(stderr, "%lld of %zu objects lie outside the new map; 'zal map info %s' lists them.\n",
+                 static_cast<long long>(plan.outside), plan.objects_moved.size(), plan.output_base.c_str());
 }
 
 }  // namespace
@@ -57,31 +38,27 @@ int main(int argc, char **argv) {
         std::fputs("resize <mapfile>\n", stdout);
         return 1;
     }
+    catch_interrupts();
     const std::string in = input_base_name(argv[1]);
-    const OldMap old = load_map(in + ".map");
+    {
+        const SetLock lock(in, say_waiting);
+        recover(in);
+    }
+    OldMap old = load_map(in + ".map");
     const MapSize old_size = old.tiles.size;
     std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old_size.width,
                 old_size.height, memory_kb(old_size));
 
     ConsoleInput console(stdin);
-    NewMap map;
-    map.size = ask_size(console, old_size);
-    map.header = new_header(old.header, map.size);
-    const Offsets at = ask_offsets(console);
-    const std::string out = ask_output_base(console);
+    ResizeRequest request;
+    request.size = ask_size(console, old_size);
+    request.at = ask_offsets(console);
+    request.output_base = ask_output_base(console);
 
-    Preloaded inputs;
-    if (outputs_replace_inputs(in, out)) {
-        inputs = preload(in, old_size, out);
-        SafeOutput::hold_moves();
-    }
-    tile_pass(old.tiles, map, at, out + ".map");
-    layer_pass(rooftops, in + rooftops.extension, std::move(inputs.rooftops), old_size, map.size, at,
-               out + rooftops.extension);
-    objects_pass(in + ".mz1", std::move(inputs.objects), at, out + ".mz1");
-    layer_pass(lightmaps, in + lightmaps.extension, std::move(inputs.lightmaps), old_size, map.size, at,
-               out + lightmaps.extension);
-    SafeOutput::move_held();
+    const SetLock lock(request.output_base, say_waiting);
+    recover(request.output_base);
+    ResizePlan plan = plan_resize(in, std::move(old), request);
+    execute(plan, print_progress, report_outside);
     std::fputs("All done!\n", stdout);
     return 0;
 }

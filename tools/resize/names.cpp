@@ -5,8 +5,6 @@
 
 #include <duvazav.h>
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 namespace {
@@ -14,33 +12,23 @@ namespace {
 // A file name holds 255 characters, and the extensions take four.
 constexpr size_t max_base_length = 251;
 
-constexpr const char *extensions[] = {".map", ".mz1", ".mz2", ".mz3"};
-
-bool same_file(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 }  // namespace
 
+bool base_length_fits(const std::string &base) { return base.size() <= max_base_length; }
+
 void check_base_length(const std::string &base) {
-    if (base.size() > max_base_length) stop("The base name is longer than %zu characters.\n", max_base_length);
+    if (!base_length_fits(base)) stop("The base name is longer than %zu characters.\n", max_base_length);
+}
+
+std::string without_map_extension(const std::string &name) {
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && istricmp(name.c_str() + dot + 1, "map") == 0) return name.substr(0, dot);
+    return name;
 }
 
 std::string input_base_name(const char *argument) {
-    std::string base = argument;
-    const size_t dot = base.rfind('.');
-    if (dot != std::string::npos && istricmp(base.c_str() + dot + 1, "map") == 0) base.resize(dot);
+    const std::string base = without_map_extension(argument);
     check_base_length(base);
-    if (dot != std::string::npos) std::printf("Filename base is '%s'\n\n", base.c_str());
+    if (std::string(argument).find('.') != std::string::npos) std::printf("Filename base is '%s'\n\n", base.c_str());
     return base;
-}
-
-bool outputs_replace_inputs(const std::string &input_base, const std::string &output_base) {
-    for (const char *out : extensions) {
-        struct stat output;
-        if (stat((output_base + out).c_str(), &output) != 0) continue;
-        for (const char *in : extensions) {
-            struct stat input;
-            if (stat((input_base + in).c_str(), &input) == 0 && same_file(input, output)) return true;
-        }
-    }
-    return false;
 }

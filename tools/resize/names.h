@@ -3,13 +3,17 @@
 
 #include <string>
 
+// The four files of a map set, in the order of their passes' names.
+inline constexpr const char *map_extensions[] = {".map", ".mz1", ".mz2", ".mz3"};
+
+// The name without a final ".map" in any letter case.
+std::string without_map_extension(const std::string &name);
+
 // The argument without a final ".map" in any letter case; when the argument
 // has a dot, says which base it stands for. Refuses an overlong base.
 std::string input_base_name(const char *argument);
 
-// Ends the run when a base name leaves no room for the extensions.
+// Whether a base name leaves room for the extensions; check_base_length ends
+// the run when it does not.
+bool base_length_fits(const std::string &base);
 void check_base_length(const std::string &base);
-
-// True when writing any of the outputs would replace one of the inputs: the
-// same file under the same or another name.
-bool outputs_replace_inputs(const std::string &input_base, const std::string &output_base);

@@ -3,7 +3,11 @@
 // copied unchanged.
 #include "objects_file.h"
 
+#include "stop.h"
+
 #include <zal_maps.h>
+
+#include <climits>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +50,11 @@ bool magic_is_wrong(const InputFile &file, uint32_t &magic) {
 }  // namespace
 
 ObjectsFile::ObjectsFile(const std::string &name) : file_(open_input(name)) {
+    // The lump lookup works on a stream, whose positions are 32 bits.
+    if (file_.length() > INT32_MAX)
+        stop_on_error("The objects file '%s' holds %lld bytes; resize takes objects files of at most %d bytes: "
+                      "the map was not resized.\n",
+                      name.c_str(), static_cast<long long>(file_.length()), INT32_MAX);
     if (magic_is_wrong(file_, magic_)) {
         lookup_ = -1;
         return;
@@ -56,30 +65,55 @@ ObjectsFile::ObjectsFile(const std::string &name) : file_(open_input(name)) {
 
 void ObjectsFile::write_copy(SafeOutput &out) const { out.copy(file_, 0, file_.length()); }
 
-void ObjectsFile::write_rebased(Offsets by, SafeOutput &out) const {
+// The complete records of the lump: where the first lies and how many; none
+// when the count word isn't in the file.
+ObjectsFile::Records ObjectsFile::records() const {
     const int64_t length = file_.length();
-    // A count the file doesn't hold touches nothing.
     std::array<std::byte, 4> count_word{};
-    if (!has_objects_lump() || lump_ < 0 || file_.read_at(lump_, count_word) < count_word.size())
-        return write_copy(out);
+    if (!has_objects_lump() || lump_ < 0 || file_.read_at(lump_, count_word) < count_word.size()) return {};
     const int64_t first = lump_ + ZAL_OBJECTS_HEAD_SIZE;
     const int64_t count = little_word(count_word);
     // Complete records inside the file only.
-    const int64_t records =
+    const int64_t complete =
         length < first + ZAL_OBJECT_RECORD_SIZE
             ? 0
             : std::min(count, (length - first - ZAL_OBJECT_RECORD_SIZE) / ZAL_OBJECT_ENTRY_SIZE + 1);
-    if (records <= 0) return write_copy(out);
+    return {first, std::max<int64_t>(0, complete)};
+}
 
-    out.copy(file_, 0, first);
-    const int64_t end = std::min(length, first + records * ZAL_OBJECT_ENTRY_SIZE);
+// Calls visit(record) for each complete record, block by block, and write(bytes)
+// with each block of whole entries.
+template <typename Visit, typename Write> void ObjectsFile::each_block(Records r, Visit visit, Write write) const {
+    const int64_t end = std::min(file_.length(), r.first + r.count * ZAL_OBJECT_ENTRY_SIZE);
     std::vector<std::byte> block(static_cast<size_t>(block_size));
-    for (int64_t at = first; at < end; at += block_size) {
+    for (int64_t at = r.first; at < end; at += block_size) {
         const auto want = static_cast<size_t>(std::min(end - at, block_size));
         const auto bytes = std::span(block).first(file_.read_at(at, std::span(block).first(want)));
-        for (size_t r = 0; r + ZAL_OBJECT_RECORD_SIZE <= bytes.size(); r += ZAL_OBJECT_ENTRY_SIZE)
-            rebase(bytes.subspan(r).first<ZAL_OBJECT_RECORD_SIZE>(), by);
-        out.write(bytes);
+        for (size_t i = 0; i + ZAL_OBJECT_RECORD_SIZE <= bytes.size(); i += ZAL_OBJECT_ENTRY_SIZE)
+            visit(bytes.subspan(i).template first<ZAL_OBJECT_RECORD_SIZE>());
+        write(bytes);
     }
-    out.copy(file_, end, length - end);
+}
+
+void ObjectsFile::write_rebased(Offsets by, SafeOutput &out) const {
+    const Records r = records();
+    if (r.count == 0) return write_copy(out);
+    out.copy(file_, 0, r.first);
+    each_block(r, [&](std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record) { rebase(record, by); },
+               [&](std::span<const std::byte> bytes) { out.write(bytes); });
+    const int64_t end = std::min(file_.length(), r.first + r.count * ZAL_OBJECT_ENTRY_SIZE);
+    out.copy(file_, end, file_.length() - end);
+}
+
+std::vector<MovedObject> ObjectsFile::moved_objects(Offsets by) const {
+    std::vector<MovedObject> objects;
+    each_block(
+        records(),
+        [&](std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record) {
+            OBJECT object{};
+            unpack_OBJECT(&object, reinterpret_cast<const unsigned char *>(record.data()));
+            objects.push_back({object.object_id, object.x, object.y, moved(object.x, by.x), moved(object.y, by.y)});
+        },
+        [](std::span<const std::byte>) {});
+    return objects;
 }

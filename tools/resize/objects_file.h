@@ -8,11 +8,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// An object record of the lump, with its position before and after the move.
+struct MovedObject {
+    int32_t id;
+    int32_t old_x, old_y;
+    int32_t new_x, new_y;
+};
 
 class ObjectsFile {
 public:
     // Opens the file and looks up the lump; ends the run in the panic of a
-    // file that can't be opened.
+    // file that can't be opened, or with a message for one of 2 GiB or more.
     explicit ObjectsFile(const std::string &name);
 
     bool wrong_magic() const { return lookup_ < 0; }
@@ -26,7 +34,18 @@ public:
     // that would become negative. Reserved words come out as 0.
     void write_rebased(Offsets by, SafeOutput &out) const;
 
+    // The complete records of the lump, each moved by the offsets as
+    // write_rebased moves it.
+    std::vector<MovedObject> moved_objects(Offsets by) const;
+
 private:
+    struct Records {
+        int64_t first = 0;  // file position of the first record
+        int64_t count = 0;
+    };
+    Records records() const;
+    template <typename Visit, typename Write> void each_block(Records r, Visit visit, Write write) const;
+
     InputFile file_;
     int lookup_ = 0;
     int64_t lump_ = 0;    // file position of the lump's data

@@ -6,13 +6,13 @@
 
 #include <zal_maps.h>
 
-#include <cstdio>
 
-void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output) {
-    std::fputs("Copying Objects..\n", stdout);
+void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output,
+                  const Progress &progress) {
+    progress("Copying Objects..\n");
     const ObjectsFile objects = loaded ? std::move(*loaded) : ObjectsFile(input);
     SafeOutput out(output);
-    std::fputs("Patching copy..\n", stdout);
+    progress("Patching copy..\n");
     if (objects.wrong_magic()) {
         // The copy is kept, unpatched, as the lump lookup on it would leave it.
         objects.write_copy(out);
@@ -22,7 +22,7 @@ void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, O
     if (objects.has_objects_lump()) {
         objects.write_rebased(by, out);
     } else {
-        std::fputs("Bummer.\n", stdout);
+        progress("Bummer.\n");
         objects.write_copy(out);
     }
     out.commit();

@@ -4,9 +4,11 @@
 
 #include "map_size.h"
 #include "objects_file.h"
+#include "progress.h"
 
 #include <optional>
 #include <string>
 
 // Opens the old objects file unless it is given already open.
-void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output);
+void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output,
+                  const Progress &progress = print_progress);

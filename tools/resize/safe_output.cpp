@@ -1,7 +1,10 @@
 // An output file written under a temporary name and moved into place.
 #include "safe_output.h"
 
+#include "interrupts.h"
+#include "output_names.h"
 #include "stop.h"
+#include "temporaries.h"
 
 #include <duvazav.h>
 
@@ -13,27 +16,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// A name that is a link is written through to the file it leads to, also
-// one that does not exist yet (which opening the name for writing creates).
-std::string resolve_link(const std::string &name) {
-    namespace fs = std::filesystem;
-    constexpr int most_links = 40;  // as the kernel follows before ELOOP
-    std::error_code ec;
-    fs::path path = name;
-    for (int hop = 0; hop < most_links && fs::is_symlink(path, ec); ++hop) {
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) return name;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path.string();
-}
 
 // A file that could not be opened for writing in place is not replaced
 // either: one that isn't a plain file, or one that is write-protected.
@@ -52,23 +38,8 @@ mode_t mode_for(const std::string &target) {
     return 0666 & ~mask;
 }
 
-// Outputs that are complete but wait for move_held(); whatever is still
-// waiting when the run ends is removed.
-struct HeldOutput {
-    std::string name, target, temp;
-};
-struct HeldOutputs {
-    bool holding = false;
-    std::vector<HeldOutput> outputs;
-    ~HeldOutputs() {
-        for (const HeldOutput &o : outputs)
-            if (!o.temp.empty()) unlink(o.temp.c_str());
-    }
-} held;
-
-[[noreturn]] void unable_to_write(const std::string &name, int error) {
-    stop("Could not write the file '%s': %s\n", name.c_str(), std::strerror(error));
-}
+bool holding = false;
+std::vector<HeldOutput> held;
 
 // Errors of copy_file_range that only say the kernel can't copy between these
 // two files; the bytes then go through memory.
@@ -78,12 +49,20 @@ bool kernel_cannot_copy(int error) {
 
 }  // namespace
 
-SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(resolve_link(name_)) {
+void unable_to_write(const std::string &name, int error) {
+    stop("Could not write the file '%s': %s\n", name.c_str(), std::strerror(error));
+}
+
+SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(output_target(name_)) {
     // In the same folder, so that the move is a rename within one file system.
-    const std::string pattern = (std::filesystem::path(target_).parent_path() / ".resize-XXXXXX").string();
+    const std::string pattern = temporary_pattern(target_);
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
-    if (may_replace(target_)) fd_ = mkstemp(temp.data());
+    {
+        const InterruptsWait wait;  // until the temporary is registered
+        if (may_replace(target_)) fd_ = mkstemp(temp.data());
+        if (fd_ >= 0) temporaries::add(temp.data());
+    }
     if (fd_ < 0) osko_panic("iopen_write: cannot create file:", name_.c_str());
     temp_ = temp.data();
     if (fchmod(fd_, mode_for(target_)) != 0) fail(errno);
@@ -91,7 +70,9 @@ SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(resol
 
 SafeOutput::~SafeOutput() {
     if (fd_ >= 0) close(fd_);
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (temp_.empty()) return;
+    unlink(temp_.c_str());
+    temporaries::forget(temp_);
 }
 
 void SafeOutput::write(std::span<const std::byte> bytes) {
@@ -116,7 +97,7 @@ int64_t SafeOutput::copy(const InputFile &from, int64_t position, int64_t length
             return done + copy_through_buffer(from, position + done, length - done);
         }
         if (n < 0) fail(errno);
-        if (n == 0) break;
+        if (n == 0) from.cut_short();
         done += n;
     }
     return done;
@@ -130,7 +111,6 @@ int64_t SafeOutput::copy_through_buffer(const InputFile &from, int64_t position,
         const size_t got = from.read_at(position + done, std::span(buffer_).first(want));
         write(std::span(buffer_).first(got));
         done += static_cast<int64_t>(got);
-        if (got < want) break;
     }
     return done;
 }
@@ -143,32 +123,28 @@ void SafeOutput::commit() {
     // A file that ends in a hole gets its length.
     const off_t end = lseek(fd_, 0, SEEK_CUR);
     if (end < 0 || ftruncate(fd_, end) != 0) fail(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) fail(errno);
-    if (held.holding) {
-        held.outputs.push_back({name_, target_, std::exchange(temp_, {})});
+    if (holding) {
+        // The temporary stays registered: a run that ends before the switch
+        // removes it.
+        held.push_back({name_, target_, std::exchange(temp_, {}), std::exchange(fd_, -1)});
         return;
     }
+    const int fd = std::exchange(fd_, -1);
+    if (close(fd) != 0) fail(errno);
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    temporaries::forget(temp_);
     temp_.clear();
 }
 
-void SafeOutput::hold_moves() { held.holding = true; }
+void SafeOutput::hold_moves() { holding = true; }
 
-void SafeOutput::move_held() {
-    for (HeldOutput &o : held.outputs) {
-        if (std::rename(o.temp.c_str(), o.target.c_str()) != 0) unable_to_write(o.name, errno);
-        o.temp.clear();
-    }
-    held.outputs.clear();
-    held.holding = false;
-}
+std::vector<HeldOutput> SafeOutput::take_held() { return std::exchange(held, {}); }
 
 void SafeOutput::fail(int error) {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     unlink(temp_.c_str());
+    temporaries::forget(temp_);
     temp_.clear();
     unable_to_write(name_, error);
 }

@@ -2,8 +2,8 @@
 // to its name only when it is complete, so that a failure or a kill never
 // leaves a half-written file under that name. Every write, the close and the
 // move are checked; a failure ends the run with a message naming the file.
-// When the outputs replace the old files, all of them are moved only once the
-// last one is complete.
+// A run of the resizer holds every output back until the last one is
+// complete; the switch of the map set then moves them all (set_switch.h).
 #pragma once
 
 #include "input_file.h"
@@ -13,6 +13,18 @@
 #include <span>
 #include <string>
 #include <vector>
+
+// A complete output waiting under its temporary name, still open so that
+// its data can be synced before the move.
+struct HeldOutput {
+    std::string name;  // as the user gave it, for messages
+    std::string target;
+    std::string temp;
+    int fd;
+};
+
+// Ends the run with the message of an output that could not be written.
+[[noreturn]] void unable_to_write(const std::string &name, int error);
 
 class SafeOutput {
 public:
@@ -25,21 +37,22 @@ public:
 
     void write(std::span<const std::byte> bytes);
     // Appends length bytes of an old file from that position, copied by the
-    // kernel where it can; returns how many the file held (fewer at its end).
+    // kernel where it can; returns how many the file holds (fewer at its end).
     int64_t copy(const InputFile &from, int64_t position, int64_t length);
     // Appends count zero bytes as a hole: nothing is written, the file reads
     // the same.
     void skip(int64_t count);
-    // Closes the file and moves it to its name, or holds it back for
-    // move_held() when moves are held.
+    // Closes the file and moves it to its name, or holds it back when moves
+    // are held.
     void commit();
 
     // From now on, complete outputs wait under their temporary names, so that
     // a run that fails in a later pass leaves every file it would replace as
-    // it was. A run that ends before move_held() removes them.
+    // it was. A run that ends before they are taken removes them.
     static void hold_moves();
-    // Moves every held output to its name, in the order they were committed.
-    static void move_held();
+    // The held outputs, in the order they were committed; they are the
+    // caller's from now on.
+    static std::vector<HeldOutput> take_held();
 
 private:
     [[noreturn]] void fail(int error);

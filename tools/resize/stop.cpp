@@ -12,3 +12,11 @@ void stop(const char *format, ...) {
     va_end(args);
     std::exit(1);
 }
+
+void stop_on_error(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::exit(1);
+}

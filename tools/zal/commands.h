@@ -28,5 +28,8 @@ inline constexpr int kExitUsage = 2;
 
 // `zal map info` and `zal map preview`.
 Command add_map(CLI::App& zal);
+// `zal recover` and `zal resize`.
+Command add_recover(CLI::App& zal);
+Command add_resize(CLI::App& zal);
 
 }  // namespace zal

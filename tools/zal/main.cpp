@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
   std::vector<zal::Command> commands;
   commands.push_back(zal::add_check(app));
   commands.push_back(zal::add_map(app));
+  commands.push_back(zal::add_recover(app));
+  commands.push_back(zal::add_resize(app));
 
   std::string topic;
   CLI::App* help = app.add_subcommand("help", "Show the help of zal or of one subcommand");

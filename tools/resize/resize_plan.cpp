@@ -1,0 +1,93 @@
+// The plan of a resize and its execution.
+#include "resize_plan.h"
+
+#include "grid_pass.h"
+#include "layer_file.h"
+#include "names.h"
+#include "objects_pass.h"
+#include "safe_output.h"
+#include "set_switch.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The new header carries the old one's kept words and trailing block.
+WORLD new_header(const WORLD &old, MapSize size) {
+    WORLD header{};
+    header.version = ZAL_MAP_VERSION;
+    header.width = size.width;
+    header.height = size.height;
+    std::ranges::copy(old.kept, std::begin(header.kept));
+    std::ranges::copy(old.trailing, std::begin(header.trailing));
+    return header;
+}
+
+KeptWindow kept_window(MapSize from, MapSize to, Offsets at) {
+    const int64_t x_begin = std::clamp<int64_t>(at.x, 0, from.width);
+    const int64_t y_begin = std::clamp<int64_t>(at.y, 0, from.height);
+    return {x_begin, std::clamp<int64_t>(int64_t{at.x} + to.width, x_begin, from.width), y_begin,
+            std::clamp<int64_t>(int64_t{at.y} + to.height, y_begin, from.height)};
+}
+
+bool inside(const MovedObject &o, MapSize size) {
+    return o.new_x >= 0 && o.new_x < size.width && o.new_y >= 0 && o.new_y < size.height;
+}
+
+// Which of the output files exist, as old files of the set or as others.
+void find_replaced(ResizePlan &plan) {
+    for (const char *out : map_extensions) {
+        struct stat output;
+        if (stat((plan.output_base + out).c_str(), &output) != 0) continue;
+        bool is_input = false;
+        for (const char *in : map_extensions) {
+            struct stat input;
+            is_input |= stat((plan.input_base + in).c_str(), &input) == 0 && input.st_dev == output.st_dev &&
+                        input.st_ino == output.st_ino;
+        }
+        (is_input ? plan.replaces_input : plan.replaces_other) = true;
+    }
+}
+
+}  // namespace
+
+PlanError check_request(const ResizeRequest &request) {
+    if (!usable(request.size)) return PlanError::unusable_size;
+    if (!base_length_fits(request.output_base)) return PlanError::base_too_long;
+    return PlanError::none;
+}
+
+ResizePlan plan_resize(const std::string &input_base, OldMap old, const ResizeRequest &request) {
+    const MapSize old_size = old.tiles.size;
+    ResizePlan plan(input_base, request.output_base, std::move(old));
+    plan.header = new_header(plan.old.header, request.size);
+    plan.new_size = request.size;
+    plan.at = request.at;
+    plan.kept = kept_window(old_size, request.size, request.at);
+    find_replaced(plan);
+    plan.rooftops = open_layer(rooftops, input_base + rooftops.extension, old_size);
+    plan.objects.emplace(input_base + ".mz1");
+    if (plan.objects->wrong_magic()) RejectWad(plan.objects->magic(), (request.output_base + ".mz1").c_str());
+    plan.lightmaps = open_layer(lightmaps, input_base + lightmaps.extension, old_size);
+    plan.has_objects_lump = plan.objects->has_objects_lump();
+    plan.objects_moved = plan.objects->moved_objects(request.at);
+    plan.outside = std::ranges::count_if(plan.objects_moved, [&](const MovedObject &o) { return !inside(o, plan.new_size); });
+    return plan;
+}
+
+void execute(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done) {
+    const std::string &in = plan.input_base, &out = plan.output_base;
+    const MapSize old_size = plan.old.tiles.size;
+    SafeOutput::hold_moves();
+    tile_pass(plan.old.tiles, {plan.header, plan.new_size}, plan.at, out + ".map", progress);
+    layer_pass(rooftops, in + rooftops.extension, std::move(plan.rooftops), old_size, plan.new_size, plan.at,
+               out + rooftops.extension, progress);
+    objects_pass(in + ".mz1", std::move(plan.objects), plan.at, out + ".mz1", progress);
+    objects_done(plan);
+    layer_pass(lightmaps, in + lightmaps.extension, std::move(plan.lightmaps), old_size, plan.new_size, plan.at,
+               out + lightmaps.extension, progress);
+    switch_map_set(out);
+}

@@ -1,0 +1,70 @@
+// The resize core shared by the dialogue (resize) and the options (zal
+// resize): a request is checked, planned with every old file opened and
+// checked, and executed, the four passes and the switch of the new set. The
+// core prints nothing of its own: the front ends get the progress lines and
+// the plan, and show them as they must.
+#pragma once
+
+#include "map_file.h"
+#include "map_size.h"
+#include "objects_file.h"
+#include "progress.h"
+
+#include <zal_maps.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ResizeRequest {
+    MapSize size{};
+    Offsets at{};
+    std::string output_base;
+};
+
+enum class PlanError {
+    none,
+    unusable_size,   // not 1x1 to max_cells
+    base_too_long,   // no room for the extensions
+};
+
+// The checks of a request that need no file.
+PlanError check_request(const ResizeRequest &request);
+
+// The old cells [x_begin, x_end) x [y_begin, y_end) that the new map keeps;
+// empty when x_begin == x_end or y_begin == y_end.
+struct KeptWindow {
+    int64_t x_begin, x_end, y_begin, y_end;
+    bool empty() const { return x_begin >= x_end || y_begin >= y_end; }
+};
+
+struct ResizePlan {
+    ResizePlan(std::string in, std::string out, OldMap map)
+        : input_base(std::move(in)), output_base(std::move(out)), old(std::move(map)) {}
+
+    std::string input_base, output_base;
+    OldMap old;
+    WORLD header{};  // the new map's
+    MapSize new_size{};
+    Offsets at{};
+    KeptWindow kept{};
+    bool replaces_input = false;   // an output is one of the old files
+    bool replaces_other = false;   // an output file exists and is not one of them
+    // The other three old files, open and checked.
+    std::optional<OldLayer> rooftops, lightmaps;
+    std::optional<ObjectsFile> objects;
+    bool has_objects_lump = false;
+    std::vector<MovedObject> objects_moved;  // every complete record
+    int64_t outside = 0;                     // how many of them leave the new map
+};
+
+// Opens and checks the rooftops, objects and lightmaps before anything is
+// written; a file missing or wrong ends the run as the passes would.
+ResizePlan plan_resize(const std::string &input_base, OldMap old, const ResizeRequest &request);
+
+// The four passes and the switch of the new set; `objects_done` is called
+// after the objects pass. Ends the run on a failure, leaving the old files
+// and no new one.
+void execute(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done);

@@ -1,0 +1,53 @@
+// A fixed table of names, so that the signal handler neither allocates nor
+// meets a list half-changed: a slot's name is complete before it is marked
+// used, and unmarked before it changes.
+#include "temporaries.h"
+
+#include "stop.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+struct Slot {
+    std::atomic<bool> used{false};
+    char path[PATH_MAX] = {};
+};
+
+// A run holds at most its four outputs and the journal's temporary.
+Slot slots[8];
+
+struct RemoveAtExit {
+    ~RemoveAtExit() { temporaries::remove_all(); }
+} remove_at_exit;
+
+}  // namespace
+
+namespace temporaries {
+
+void add(const std::string &path) {
+    if (path.size() >= PATH_MAX) stop_on_error("resize: the file name '%s' is too long.\n", path.c_str());
+    for (Slot &slot : slots) {
+        if (slot.used.load()) continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.used.store(true);
+        return;
+    }
+    stop_on_error("resize: too many temporary files at once.\n");
+}
+
+void forget(const std::string &path) {
+    for (Slot &slot : slots)
+        if (slot.used.load() && path == slot.path) slot.used.store(false);
+}
+
+void remove_all() noexcept {
+    for (Slot &slot : slots)
+        if (slot.used.exchange(false)) unlink(slot.path);
+}
+
+}  // namespace temporaries

@@ -1,0 +1,162 @@
+// zal resize BASE --size WxH [--offset X,Y] --output NEW [--dry-run] [--force]:
+// the resize of the dialogue from options, through the same plan and run, for
+// batch work. No prompt; progress lines go to standard error when it is a
+// terminal, and so do the messages of a failed run; the summary and the
+// objects that leave the map go to standard output.
+#include "commands.h"
+
+#include "front_lines.h"
+#include "interrupts.h"
+#include "map_file.h"
+#include "names.h"
+#include "resize_plan.h"
+#include "set_lock.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zal {
+namespace {
+
+struct Options {
+  std::string base, size, offset = "0,0", output;
+  bool dry_run = false, force = false;
+};
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "zal: error: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+// Two decimal numbers of 32 bits joined by `separator`, nothing else.
+std::optional<std::pair<int32_t, int32_t>> number_pair(const std::string& text, char separator) {
+  const size_t at = text.find(separator);
+  if (at == std::string::npos) return std::nullopt;
+  int32_t a = 0, b = 0;
+  const char *begin = text.data(), *middle = begin + at, *end = begin + text.size();
+  const auto first = std::from_chars(begin, middle, a);
+  const auto second = std::from_chars(middle + 1, end, b);
+  if (first.ec != std::errc() || first.ptr != middle || second.ec != std::errc() || second.ptr != end)
+    return std::nullopt;
+  return std::pair{a, b};
+}
+
+// The engine's and the resizer's messages (a panic, a file that can't be
+// read or written) go to standard output, where the dialogue has always shown
+// them; here they go to standard error while one of these lives, and
+// standard output keeps the summary alone.
+class MessagesToStderr {
+ public:
+  MessagesToStderr() : saved_((std::fflush(stdout), dup(STDOUT_FILENO))) { dup2(STDERR_FILENO, STDOUT_FILENO); }
+  ~MessagesToStderr() {
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  MessagesToStderr(const MessagesToStderr&) = delete;
+  MessagesToStderr& operator=(const MessagesToStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+void print_objects(const ResizePlan& plan) {
+  std::printf("Objects: %zu, %lld of them outside the new map%s\n", plan.objects_moved.size(),
+              static_cast<long long>(plan.outside), plan.outside > 0 ? ":" : ".");
+  for (const MovedObject& o : plan.objects_moved) {
+    if (o.new_x >= 0 && o.new_x < plan.new_size.width && o.new_y >= 0 && o.new_y < plan.new_size.height) continue;
+    std::printf("  object %d: column %d, row %d -> column %d, row %d\n", o.id, o.old_x, o.old_y, o.new_x, o.new_y);
+  }
+}
+
+void print_plan(const ResizePlan& plan) {
+  const MapSize old_size = plan.old.tiles.size;
+  std::printf("Old map: '%s', %dx%d\n", plan.input_base.c_str(), old_size.width, old_size.height);
+  std::printf("New map: '%s', %dx%d, from old column %d, row %d\n", plan.output_base.c_str(), plan.new_size.width,
+              plan.new_size.height, plan.at.x, plan.at.y);
+  if (plan.kept.empty())
+    std::puts("Kept of the old map: nothing (every cell of the new map is 0)");
+  else
+    std::printf("Kept of the old map: columns %lld to %lld, rows %lld to %lld\n",
+                static_cast<long long>(plan.kept.x_begin), static_cast<long long>(plan.kept.x_end - 1),
+                static_cast<long long>(plan.kept.y_begin), static_cast<long long>(plan.kept.y_end - 1));
+  print_objects(plan);
+}
+
+int run_resize(const Options& options) {
+  catch_interrupts();
+  const std::string in = without_map_extension(options.base);
+  const auto size = number_pair(options.size, 'x');
+  const auto offset = number_pair(options.offset, ',');
+  if (!size) return usage_error("--size wants WIDTHxHEIGHT, such as 64x48; got '" + options.size + "'");
+  if (!offset) return usage_error("--offset wants X,Y, such as 8,-4; got '" + options.offset + "'");
+  if (!base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
+  const ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, options.output};
+  switch (check_request(request)) {
+    case PlanError::unusable_size:
+      return usage_error("a map must be at least 1x1 and hold at most " + std::to_string(max_cells) + " cells");
+    case PlanError::base_too_long: return usage_error("the output base name '" + options.output + "' is too long");
+    case PlanError::none: break;
+  }
+  std::optional<SetLock> lock;
+  std::optional<ResizePlan> plan;
+  {
+    const MessagesToStderr messages;
+    if (!options.dry_run) {
+      const SetLock input_lock(in, say_waiting);
+      if (!recover_and_say(in)) return kExitFailed;
+    }
+    OldMap old = load_map(in + ".map");
+    if (!options.dry_run) {
+      lock.emplace(options.output, say_waiting);
+      if (!recover_and_say(options.output)) return kExitFailed;
+    }
+    plan.emplace(plan_resize(in, std::move(old), request));
+  }
+  if (plan->replaces_input && !options.force)
+    return usage_error("'" + options.output + "' is the input map set; resizing in place needs --force");
+  if (plan->replaces_other && !options.force)
+    return usage_error("'" + options.output + "' would replace an existing map set; give --force to replace it");
+  if (options.dry_run) {
+    print_plan(*plan);
+    std::puts("Dry run: nothing was written.");
+    return kExitOk;
+  }
+  const bool show_progress = isatty(STDERR_FILENO) != 0;
+  {
+    const MessagesToStderr messages;
+    execute(*plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
+            [](const ResizePlan&) {});
+  }
+  std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), options.output.c_str(), plan->new_size.width,
+              plan->new_size.height);
+  print_objects(*plan);
+  return kExitOk;
+}
+
+}  // namespace
+
+Command add_resize(CLI::App& zal) {
+  auto options = std::make_shared<Options>();
+  CLI::App* app = zal.add_subcommand("resize", "Resize a map set from options, as the resize dialogue does");
+  app->add_option("BASE", options->base, "The old map set (BASE.map, .mz1, .mz2, .mz3; a final .map is dropped)")
+      ->required();
+  app->add_option("--size", options->size, "The new size, WIDTHxHEIGHT")->required();
+  app->add_option("--offset", options->offset,
+                  "The old column and row that become the new top-left corner, X,Y (negative adds a border; "
+                  "default 0,0)");
+  app->add_option("--output", options->output, "The new map set's base name")->required();
+  app->add_flag("--dry-run", options->dry_run, "Check the four old files and show what the run would do; write nothing");
+  app->add_flag("--force", options->force, "Replace an existing map set, or the input itself");
+  app->footer(
+      "Example: zal resize maps/village --size 64x48 --offset=-8,4 --output maps/village-wide\n"
+      "Exit status: 0 done, 1 the run failed (the message names the file), 2 a usage error.");
+  return {app, [options] { return run_resize(*options); }};
+}
+
+}  // namespace zal
