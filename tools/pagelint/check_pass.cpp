@@ -72,15 +72,15 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
         table.find_pages(targets, accepted);
         std::size_t answer = 0;
         for (const auto &[number, line, tags] : tagged) {
-            if (cased)
-                for (const MiscasedTag &odd : miscased_tags(line))
-                {
+            if (cased) {
+                for (const MiscasedTag &odd : miscased_tags(line)) {
                     const ByteRange columns{odd.at, odd.at + odd.tag.size()};
                     Finding finding = finding_at(Rule::tag_case, number, columns, page(),
                                                  std::string(line.substr(odd.at, odd.tag.size())));
                     finding.fixes.push_back({number, columns, std::string(odd.tag)});
                     out.add(std::move(finding));
                 }
+            }
             if (tags.page != LineTags::none) {
                 links = 0;
                 current.assign(opened_name(line));  // keeps its room, page after page
@@ -125,10 +125,10 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                         Finding finding = finding_at(Rule::link_ambiguous, number, range_of(line, link->target),
                                                      page(), std::string(link->target));
                         for (std::size_t n = first; n < last && n < first + 3; ++n) {
-                            const auto &page = table.first(n);
+                            const auto &candidate = table.first(n);
                             finding.related.push_back(
-                                {page.line, {page.column, page.column + page.name.size()},
-                                 "may lead to '" + std::string(page.name) + "'"});
+                                {candidate.line, {candidate.column, candidate.column + candidate.name.size()},
+                                 "may lead to '" + std::string(candidate.name) + "'"});
                         }
                         out.add(std::move(finding));
                     }
@@ -146,9 +146,10 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
         if (leading == 0 && table.first(n).line != collected.first_page_line) unreached.push_back(&table.first(n));
     }
     std::sort(unreached.begin(), unreached.end(), [](const auto *a, const auto *b) { return a->line < b->line; });
-    for (const auto *page : unreached)
-        out.add(finding_at(Rule::page_unreachable, page->line, {page->column, page->column + page->name.size()},
-                           std::string(page->name), std::string(page->name)));
+    for (const auto *declared : unreached)
+        out.add(finding_at(Rule::page_unreachable, declared->line,
+                           {declared->column, declared->column + declared->name.size()}, std::string(declared->name),
+                           std::string(declared->name)));
     return std::nullopt;
 }
 
