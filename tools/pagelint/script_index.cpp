@@ -64,9 +64,20 @@ ScriptIndex build_index(std::string_view text) {
     index.sorted.resize(index.pages.size());
     std::vector<std::size_t> next(at.begin(), at.end() - 1);
     for (std::size_t p = 0; p < index.pages.size(); ++p) index.sorted[next[distinct[p]]++] = p;
+    // The targets go through the checker's batched lookup first, which
+    // finds most of them whole.
+    std::vector<std::string_view> targets;
+    for (const IndexedLink &link : index.links)
+        if (link.closed) targets.push_back(link.target);
+    std::vector<char> accepted(targets.size());
+    std::vector<std::size_t> found(targets.size());
+    table.find_pages(targets, accepted, found);
+    std::size_t answer = 0;
     for (IndexedLink &link : index.links) {
         if (!link.closed) continue;
-        const auto [first, last] = table.leading_range(link.target);
+        const std::size_t whole = found[answer++];
+        const auto [first, last] =
+            whole != PageTable::npos ? table.leading_range_of(whole) : table.leading_range(link.target);
         link.first = at[first];
         link.last = at[last];
     }
