@@ -54,6 +54,7 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
     std::vector<TaggedLine> tagged;        // the block's lines that hold a tag
     std::vector<std::string_view> targets; // their closed links' targets, in order
     std::vector<char> accepted;            // the lookup of each target
+    std::vector<std::size_t> found;        // the name each target is in whole, for the warnings
     // Every tag holds a '[' or a '=', so only lines with either are read.
     const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     const auto failure = input.each_block([&](std::string_view lines) {
@@ -69,18 +70,19 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
         const std::int64_t count = each_script_line(lines, tag_bytes, on_line);
         line_number += count;  // after the block, whose lines count from it
         accepted.resize(targets.size());
-        table.find_pages(targets, accepted);
+        if (reach || ambiguous) found.resize(targets.size());
+        table.find_pages(targets, accepted, found);
         std::size_t answer = 0;
         for (const auto &[number, line, tags] : tagged) {
-            if (cased)
-                for (const MiscasedTag &odd : miscased_tags(line))
-                {
+            if (cased) {
+                for (const MiscasedTag &odd : miscased_tags(line)) {
                     const ByteRange columns{odd.at, odd.at + odd.tag.size()};
                     Finding finding = finding_at(Rule::tag_case, number, columns, page(),
                                                  std::string(line.substr(odd.at, odd.tag.size())));
                     finding.fixes.push_back({number, columns, std::string(odd.tag)});
                     out.add(std::move(finding));
                 }
+            }
             if (tags.page != LineTags::none) {
                 links = 0;
                 current.assign(opened_name(line));  // keeps its room, page after page
@@ -106,7 +108,7 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                 ++links;
                 if (!link->closed) {
                     out.add(finding_at(Rule::link_unclosed, number, {link->at, text_end(line)}, page()));
-                } else if (!accepted[answer++]) {
+                } else if (const std::size_t at = answer++; !accepted[at]) {
                     Finding finding = finding_at(Rule::link_unknown, number, range_of(line, link->target), page(),
                                                  std::string(link->target));
                     if (suggester)
@@ -114,7 +116,9 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                             finding.fixes.push_back({number, finding.columns, std::string(name)});
                     out.add(std::move(finding));
                 } else if (reach || ambiguous) {
-                    const auto [first, last] = table.leading_range(link->target);
+                    const std::size_t whole = found[at];
+                    const auto [first, last] =
+                        whole != PageTable::npos ? table.leading_range_of(whole) : table.leading_range(link->target);
                     if (reach && first < last) {
                         ++reached[first];
                         --reached[last];
@@ -125,10 +129,10 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                         Finding finding = finding_at(Rule::link_ambiguous, number, range_of(line, link->target),
                                                      page(), std::string(link->target));
                         for (std::size_t n = first; n < last && n < first + 3; ++n) {
-                            const auto &page = table.first(n);
+                            const auto &candidate = table.first(n);
                             finding.related.push_back(
-                                {page.line, {page.column, page.column + page.name.size()},
-                                 "may lead to '" + std::string(page.name) + "'"});
+                                {candidate.line, {candidate.column, candidate.column + candidate.name.size()},
+                                 "may lead to '" + std::string(candidate.name) + "'"});
                         }
                         out.add(std::move(finding));
                     }
@@ -146,9 +150,10 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
         if (leading == 0 && table.first(n).line != collected.first_page_line) unreached.push_back(&table.first(n));
     }
     std::sort(unreached.begin(), unreached.end(), [](const auto *a, const auto *b) { return a->line < b->line; });
-    for (const auto *page : unreached)
-        out.add(finding_at(Rule::page_unreachable, page->line, {page->column, page->column + page->name.size()},
-                           std::string(page->name), std::string(page->name)));
+    for (const auto *declared : unreached)
+        out.add(finding_at(Rule::page_unreachable, declared->line,
+                           {declared->column, declared->column + declared->name.size()}, std::string(declared->name),
+                           std::string(declared->name)));
     return std::nullopt;
 }
 
