@@ -23,4 +23,6 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+Command add_lsp(CLI::App &zal);
+
 }  // namespace zal

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   app.fallthrough(false);
 
   std::vector<zal::Command> commands;
+  commands.push_back(zal::add_lsp(app));
 
   std::string topic;
   CLI::App* help = app.add_subcommand("help", "Show the help of zal or of one subcommand");
