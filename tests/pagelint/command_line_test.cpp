@@ -18,7 +18,8 @@ TEST(CommandLine, WithoutFileNamesPrintsUsage) {
 }
 
 // Tables, counts and summaries are per file; a file that cannot be opened or
-// read is reported and the next one is still checked, with status 0.
+// read (a folder among them) is reported and the next one is still checked,
+// with status 0.
 TEST(CommandLine, EachFileGetsItsOwnReport) {
     testkit::TempDir dir;
     testkit::write_file(dir.file("one.txt"), "[page=\"a\"]\n[goto=\"b\"]\n[endpage]\n");
@@ -33,7 +34,7 @@ TEST(CommandLine, EachFileGetsItsOwnReport) {
               "Checking missing.txt\n"
               "Cannot open file missing.txt\n"
               "Checking folder\n"
-              "No pages defined!\n"
+              "Cannot open file folder\n"
               "Checking two.txt\n"
               "Page 'a' not found in link at line 2 in page 'b'\n"
               "1 errors found\n");

@@ -1,20 +1,41 @@
 // Second pass: following pages and links line by line. Each line is tested for
 // a declaration, then for the end of a page, then for one link, in that order.
-// A block's lines are read for their tags first, so that the block's link
-// targets are looked up as one batch before its messages are made.
-#include "line_scan.h"
-#include "passes.h"
-#include "report.h"
-#include "script_line.h"
-
+// The script is taken in blocks of whole lines; a block's lines are read for
+// their tags first, so that the block's link targets are looked up as one
+// batch before its findings are made.
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "line_scan.h"
+#include "passes.h"
+#include "script_line.h"
+#include "suggest.h"
 
 namespace pagelint {
 
 namespace {
 
-constexpr std::string_view no_page = "<unknown>";
+// Blocks this size (or one longer line) keep a batch's lines in the cache.
+constexpr std::size_t block_size = std::size_t{128} << 10;
+
+// Calls on_block with text in order, in pieces that end with a line end
+// (but the last), each of at most block_size bytes unless one line is longer.
+template <class OnBlock>
+void each_block(std::string_view text, OnBlock &&on_block) {
+    while (!text.empty()) {
+        std::size_t size = text.size();
+        if (size > block_size) {
+            const void *last = memrchr(text.data(), '\n', block_size);
+            const void *next = last ? last : std::memchr(text.data() + block_size, '\n', text.size() - block_size);
+            if (next) size = static_cast<std::size_t>(static_cast<const char *>(next) - text.data()) + 1;
+        }
+        on_block(text.substr(0, size));
+        text.remove_prefix(size);
+    }
+}
 
 struct TaggedLine {
     std::int64_t number;
@@ -22,61 +43,123 @@ struct TaggedLine {
     LineTags tags;
 };
 
+ByteRange range_of(std::string_view line, std::string_view part) {
+    const auto begin = static_cast<std::size_t>(part.data() - line.data());
+    return {begin, begin + part.size()};
+}
+
 }  // namespace
 
-std::int64_t check_pages(ScriptFile &file) {
-    std::string current(no_page);
+void check_pages(std::string_view text, const PageTable &table, const Collected &collected, Findings &out) {
+    std::optional<std::string> current;  // none: no page open
     std::int64_t line_number = 0;
     std::int64_t links = 0;  // links seen since the last declaration
-    std::int64_t errors = 0;
+    const bool cased = out.wants(Rule::tag_case);
+    const bool duplicates = out.wants(Rule::page_duplicate);
+    const bool ambiguous = out.wants(Rule::link_ambiguous);
+    const bool reach = out.wants(Rule::page_unreachable);
+    std::vector<std::int64_t> reached(reach ? table.size() + 1 : 0);  // differences: +1 at a range's start, -1 past it
+    const auto &repeats = table.repeats();
+    std::size_t repeat = 0;  // the next repeat not yet reported
+    std::optional<Suggester> suggester;
+    if (out.suggest() && out.wants(Rule::link_unknown)) suggester.emplace(table);
+
     std::vector<TaggedLine> tagged;        // the block's lines that hold a tag
     std::vector<std::string_view> targets; // their closed links' targets, in order
     std::vector<char> accepted;            // the lookup of each target
     // Every tag holds a '[' or a '=', so only lines with either are read.
     const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
-    file.each_chunk([&](std::string_view lines) {
+    each_block(text, [&](std::string_view lines) {
         tagged.clear();
         targets.clear();
         const auto on_line = [&](std::int64_t number, std::string_view line) {
             LineTags tags;
             read_tags(line, tags);
-            if (!tags.any()) return;
+            if (!tags.any() && !(cased && !miscased_tags(line).empty())) return;
             if (tags.link && tags.link->closed) targets.push_back(tags.link->target);
             tagged.push_back({line_number + number, line, tags});
         };
         const std::int64_t count = each_script_line(lines, tag_bytes, on_line);
         line_number += count;  // after the block, whose lines count from it
         accepted.resize(targets.size());
-        find_pages(targets, accepted);
+        table.find_pages(targets, accepted);
         std::size_t answer = 0;
         for (const auto &[number, line, tags] : tagged) {
-            if (tags.page) {
-                links = 0;
-                current = opened_name(line);
-            }
-            if (tags.endpage) {
-                if (links == 0) {
-                    say("Page '", current, "' has no links at line ", number, "\n");
-                    ++errors;
+            if (cased)
+                for (const MiscasedTag &odd : miscased_tags(line))
+                {
+                    const ByteRange columns{odd.at, odd.at + odd.tag.size()};
+                    Finding finding = finding_at(Rule::tag_case, number, columns, current,
+                                                 std::string(line.substr(odd.at, odd.tag.size())));
+                    finding.fixes.push_back({number, columns, std::string(odd.tag)});
+                    out.add(std::move(finding));
                 }
-                current = no_page;
+            if (tags.page != LineTags::none) {
+                links = 0;
+                current = std::string(opened_name(line));
+                while (repeat < repeats.size() && repeats[repeat].again.line < number) ++repeat;
+                if (duplicates && repeat < repeats.size() && repeats[repeat].again.line == number) {
+                    const auto &[again, first] = repeats[repeat];
+                    Finding finding = finding_at(Rule::page_duplicate, number, range_of(line, again.name), current,
+                                                 std::string(again.name));
+                    finding.related.push_back(
+                        {first.line, {first.column, first.column + first.name.size()}, "first declared here"});
+                    out.add(std::move(finding));
+                }
+            }
+            if (tags.endpage != LineTags::none) {
+                if (links == 0)
+                    out.add(finding_at(Rule::page_no_links, number,
+                                       {tags.endpage, tags.endpage + tag::endpage.size()}, current));
+                current.reset();
             }
             if (const auto &link = tags.link) {
                 ++links;
                 if (!link->closed) {
-                    say("No ending quote in link at line ", number, " in page '", current, "'\n");
-                    ++errors;
+                    out.add(finding_at(Rule::link_unclosed, number, {link->at, text_end(line)}, current));
                 } else if (!accepted[answer++]) {
-                    say("Page '", link->target, "' not found in link at line ", number, " in page '",
-                        current, "'\n");
-                    ++errors;
+                    Finding finding = finding_at(Rule::link_unknown, number, range_of(line, link->target), current,
+                                                 std::string(link->target));
+                    if (suggester)
+                        for (const std::string_view name : suggester->nearest(link->target))
+                            finding.fixes.push_back({number, finding.columns, std::string(name)});
+                    out.add(std::move(finding));
+                } else if (reach || ambiguous) {
+                    const auto [first, last] = table.leading_range(link->target);
+                    if (reach && first < last) {
+                        ++reached[first];
+                        --reached[last];
+                    }
+                    // A whole name, or a leading part of "exit", says where it leads.
+                    if (ambiguous && last - first >= 2 && !leads(link->target, "exit") &&
+                        table.folded(first).size() != link->target.size()) {
+                        Finding finding = finding_at(Rule::link_ambiguous, number, range_of(line, link->target),
+                                                     current, std::string(link->target));
+                        for (std::size_t n = first; n < last && n < first + 3; ++n) {
+                            const auto &page = table.first(n);
+                            finding.related.push_back(
+                                {page.line, {page.column, page.column + page.name.size()},
+                                 "may lead to '" + std::string(page.name) + "'"});
+                        }
+                        out.add(std::move(finding));
+                    }
                 }
             } else if (tags.random_page) {
                 ++links;
             }
         }
     });
-    return errors;
+    if (!reach) return;
+    std::vector<const PageTable::Declaration *> unreached;
+    std::int64_t leading = 0;
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        leading += reached[n];
+        if (leading == 0 && table.first(n).line != collected.first_page_line) unreached.push_back(&table.first(n));
+    }
+    std::sort(unreached.begin(), unreached.end(), [](const auto *a, const auto *b) { return a->line < b->line; });
+    for (const auto *page : unreached)
+        out.add(finding_at(Rule::page_unreachable, page->line, {page->column, page->column + page->name.size()},
+                           std::string(page->name), std::string(page->name)));
 }
 
 }  // namespace pagelint

@@ -1,8 +1,8 @@
 // The page table: collected names folded to lower case, sorted and packed in
 // one block, a hash table that holds the leading bytes of each name for the
 // common lookup of a declared name, and the names' first 16 bytes in one
-// small array for the search of a leading part. Lookups come in batches whose memory reads are
-// started ahead of use.
+// small array for the search of a leading part. Lookups come in batches whose
+// memory reads are started ahead of use.
 #include "page_table.h"
 
 #include <algorithm>
@@ -10,9 +10,6 @@
 #include <new>
 
 namespace pagelint {
-
-std::int64_t pages = 0;
-PageIndex pageindex;
 
 namespace {
 
@@ -43,17 +40,8 @@ std::uint64_t fold_word(std::uint64_t word) {
     return word | (from_a & ~past_z & ~word & highs) >> 2;
 }
 
-char fold(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The first 24 bytes of a name followed by its line end, folded and padded
-// with zeros: the whole of a name shorter than 24 bytes, its length given by
-// the line end (no name holds one). The hash table holds the key of each
-// name, so that most lookups read one slot and no name.
-constexpr std::size_t key_size = 24;
-struct Key {
-    std::uint64_t words[key_size / 8];
-    bool operator==(const Key &) const = default;
-};
+using detail::Key;
+using detail::key_size;
 
 Key key_of(std::string_view text) {
     Key key{};
@@ -84,8 +72,7 @@ std::uint64_t hash(const Key &key, std::string_view text) {
 
 // Whether the bytes of text past its key, folded, are those of the name of
 // the table that begins at `at`, followed by the line end after every name.
-bool rest_at(std::string_view text, std::uint64_t at) {
-    const std::string_view names = pageindex.text;
+bool rest_at(std::string_view names, std::string_view text, std::uint64_t at) {
     if (at + text.size() >= names.size() || names[at + text.size()] != '\n') return false;
     const std::string_view name = names.substr(at, text.size());
     for (std::size_t i = key_size; i < text.size(); i += 8)
@@ -107,12 +94,9 @@ Head head(std::string_view name) {
     return value;
 }
 
-std::vector<Head> heads;  // head of each name, in table order
-
 // The last head of each full group of `group` heads: a small array that
 // stays in the cache, searched first to pick the group a key falls in.
 constexpr std::size_t group = 4;
-std::vector<Head> group_ends;
 
 // Open addressing over the names: each slot holds where a name begins in
 // the packed names + 1 (0 when empty) in the low 40 bits of its tag and a
@@ -120,52 +104,55 @@ std::vector<Head> group_ends;
 // cache line.
 constexpr int place_bits = 40;
 constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
-struct alignas(32) Slot {
-    std::uint64_t tag;
-    Key key;
-};
-std::vector<Slot> slots;
 
 std::uint64_t check_of(std::uint64_t h) { return h >> place_bits; }
-std::size_t home_of(std::uint64_t h) { return h & (slots.size() - 1); }
 
-bool is_a_name(std::string_view target, const Key &key, std::uint64_t h) {
-    for (std::size_t i = home_of(h);; i = (i + 1) & (slots.size() - 1)) {
-        const Slot &slot = slots[i];
+}  // namespace
+
+bool leads(std::string_view a, std::string_view b) {
+    return a.size() <= b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+}
+
+bool PageTable::is_a_name(std::string_view target, const Key &key, std::uint64_t h) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot &slot = slots_[i];
         if (slot.tag == 0) return false;
         if (slot.tag >> place_bits == check_of(h) && slot.key == key &&
-            (target.size() < key_size || rest_at(target, (slot.tag & place_mask) - 1)))
+            (target.size() < key_size || rest_at(text_, target, (slot.tag & place_mask) - 1)))
             return true;
     }
 }
 
-void index_names() {
+// Names are distinct here, so no run of equal hashes grows with repeats.
+void PageTable::index_names() {
     std::size_t size = 2;
-    while (size < 2 * pageindex.size()) size *= 2;
-    slots.assign(size, Slot{});
-    for (std::size_t n = 0; n < pageindex.size(); ++n) {
-        const std::string_view name = pageindex.name(n);
+    while (size < 2 * this->size()) size *= 2;
+    slots_.assign(size, Slot{});
+    for (std::size_t n = 0; n < this->size(); ++n) {
+        const std::string_view name = this->name(n);
         const Key key = key_of(name);
         const std::uint64_t h = hash(key, name);
-        std::size_t i = home_of(h);
-        while (slots[i].tag != 0) i = (i + 1) & (size - 1);
-        slots[i] = Slot{check_of(h) << place_bits | (pageindex.starts[n] + 1), key};
+        std::size_t i = h & (size - 1);
+        while (slots_[i].tag != 0) i = (i + 1) & (size - 1);
+        slots_[i] = Slot{check_of(h) << place_bits | (starts_[n] + 1), key};
     }
 }
 
 // Index of the first name not below key, given that every name before
 // `from` is below it: gallops forward, as the answer is nearly always close.
-std::size_t first_name_not_below(std::size_t from, std::string_view key) {
+std::size_t PageTable::first_name_not_below(std::size_t from, std::string_view key) const {
     std::size_t low = from;   // names before low are below key
     std::size_t high = from;  // next name to test
-    for (std::size_t step = 1; high < pageindex.size() && pageindex.name(high) < key; step *= 2) {
+    for (std::size_t step = 1; high < size() && name(high) < key; step *= 2) {
         low = high + 1;
         high = low + step;
     }
-    high = std::min(high, pageindex.size());
+    high = std::min(high, size());
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (pageindex.name(mid) < key)
+        if (name(mid) < key)
             low = mid + 1;
         else
             high = mid;
@@ -178,65 +165,55 @@ std::size_t first_name_not_below(std::size_t from, std::string_view key) {
 // the key's is below the key, so each search looks for the first name whose
 // head is not below, then goes on from there comparing whole names. The
 // searches of a batch run in step, so that their reads overlap.
-void find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
-                        std::span<char> accepted) {
-    const std::size_t count = heads.size();
+void PageTable::find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
+                                   std::span<char> accepted) const {
+    const std::size_t count = heads_.size();
     if (count == 0) return;
     std::vector<Head> keys(which.size());
     std::vector<std::size_t> from(which.size(), 0);
     for (std::size_t j = 0; j < which.size(); ++j) keys[j] = head(targets[which[j]]);
     // The first group whose last head is not below the key, halving every
     // search's range each round; the key is in it or in the last group.
-    if (const std::size_t groups = group_ends.size(); groups > 0) {
+    if (const std::size_t groups = group_ends_.size(); groups > 0) {
         for (std::size_t left = groups; left > 1;) {
             const std::size_t half = left / 2;
             left -= half;
             for (std::size_t j = 0; j < which.size(); ++j)
-                from[j] += group_ends[from[j] + half] < keys[j] ? half : 0;
+                from[j] += group_ends_[from[j] + half] < keys[j] ? half : 0;
         }
         for (std::size_t j = 0; j < which.size(); ++j) {
-            from[j] = group * (from[j] + (group_ends[from[j]] < keys[j]));
-            __builtin_prefetch(&heads[std::min(from[j], count - 1)]);
+            from[j] = group * (from[j] + (group_ends_[from[j]] < keys[j]));
+            __builtin_prefetch(&heads_[std::min(from[j], count - 1)]);
         }
     }
     // A key of up to 16 bytes leads a name exactly when it leads the first
-    // head not below it (names and targets hold no NUL): the heads that begin with the key
-    // follow one another from the key's own head on, and a head that begins
-    // with such a key belongs to a name at least as long. Other keys go on to
-    // compare whole names.
+    // head not below it (names and targets hold no NUL): the heads that begin
+    // with the key follow one another from the key's own head on, and a head
+    // that begins with such a key belongs to a name at least as long. Other
+    // keys go on to compare whole names.
     std::vector<std::size_t> slow;
     for (std::size_t j = 0; j < which.size(); ++j) {
-        while (from[j] < count && heads[from[j]] < keys[j]) ++from[j];
+        while (from[j] < count && heads_[from[j]] < keys[j]) ++from[j];
         const std::string_view target = targets[which[j]];
         if (!target.empty() && target.size() <= sizeof(Head)) {
             const int unused = 8 * static_cast<int>(sizeof(Head) - target.size());
-            accepted[which[j]] = from[j] < count && (heads[from[j]] ^ keys[j]) >> unused == 0;
+            accepted[which[j]] = from[j] < count && (heads_[from[j]] ^ keys[j]) >> unused == 0;
         } else if (from[j] < count) {
-            __builtin_prefetch(&pageindex.starts[from[j]]);
+            __builtin_prefetch(&starts_[from[j]]);
             slow.push_back(j);
         }
     }
-    for (const std::size_t j : slow) __builtin_prefetch(pageindex.text.data() + pageindex.starts[from[j]]);
+    for (const std::size_t j : slow) __builtin_prefetch(text_.data() + starts_[from[j]]);
     std::string key;
     for (const std::size_t j : slow) {
         key.assign(targets[which[j]]);
         for (char &c : key) c = fold(c);
         const std::size_t first = first_name_not_below(from[j], key);
-        accepted[which[j]] = first < count && pageindex.name(first).starts_with(key);
+        accepted[which[j]] = first < count && name(first).starts_with(key);
     }
 }
 
-}  // namespace
-
-int stricmp(std::string_view a, std::string_view b) {
-    if (a.size() > b.size()) return 1;
-    return std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return fold(x) == fold(y); })
-               ? 0
-               : 1;
-}
-
-void find_pages(std::span<const std::string_view> targets, std::span<char> accepted) {
+void PageTable::find_pages(std::span<const std::string_view> targets, std::span<char> accepted) const {
     // Each lookup fetches its home slot `ahead` lookups before it runs, so
     // that it finds the slot in the cache instead of waiting for it.
     constexpr std::size_t ahead = 16;
@@ -247,37 +224,46 @@ void find_pages(std::span<const std::string_view> targets, std::span<char> accep
         hashes[i] = hash(keys[i], targets[i]);
     }
     std::vector<std::size_t> parts;  // the targets that may be leading parts of names
+    const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (i + ahead < targets.size()) __builtin_prefetch(&slots[home_of(hashes[i + ahead])]);
-        accepted[i] = stricmp(targets[i], "exit") == 0 || is_a_name(targets[i], keys[i], hashes[i]);
+        if (i + ahead < targets.size() && !slots_.empty()) __builtin_prefetch(&slots_[hashes[i + ahead] & mask]);
+        accepted[i] = leads(targets[i], "exit") || (!slots_.empty() && is_a_name(targets[i], keys[i], hashes[i]));
         if (!accepted[i]) parts.push_back(i);
     }
     find_leading_parts(targets, parts, accepted);
 }
 
-
-PageTable::~PageTable() {
-    pageindex = PageIndex{};
-    std::vector<Head>().swap(heads);
-    std::vector<Head>().swap(group_ends);
-    std::vector<Slot>().swap(slots);
+// The names that begin with the folded target follow one another from the
+// first name not below it.
+std::pair<std::size_t, std::size_t> PageTable::leading_range(std::string_view target) const {
+    std::string key(target);
+    for (char &c : key) c = fold(c);
+    const std::size_t first = first_name_not_below(0, key);
+    std::size_t low = first, high = size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (name(mid).starts_with(key))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return {first, low};
 }
 
-void PageTable::add(std::string_view name) {
+void PageTable::add(const Declaration &declaration) {
+    const std::string_view name = declaration.name;
     try {
-        if (pageindex.text.size() + name.size() >= place_mask) throw std::bad_alloc();
-        const std::size_t start = pageindex.text.size();
-        pageindex.starts.push_back(start);
-        pageindex.text.append(name).push_back('\n');
-        for (char &c : std::span(pageindex.text).subspan(start)) c = fold(c);
+        if (text_.size() + name.size() >= place_mask) throw std::bad_alloc();
+        const std::size_t start = text_.size();
+        starts_.push_back(start);
+        first_.push_back(declaration);
+        text_.append(name).push_back('\n');
+        for (char &c : std::span(text_).subspan(start)) c = fold(c);
     } catch (const std::bad_alloc &) {
         throw PageIndexFull{};
     }
 }
 
-// Sorts by head first, whole names only where heads tie, then packs the
-// names again in that order. Plain string order compares bytes as unsigned
-// values, the same order the lookup searches in.
 void PageTable::sort() {
     try {
         build();
@@ -286,29 +272,48 @@ void PageTable::sort() {
     }
 }
 
+// Sorts by head first, whole names only where heads tie, then by line, and
+// packs each distinct name again in that order, once; the later declarations
+// of a name become repeats. Plain string order compares bytes as unsigned
+// values, the same order the lookup searches in.
 void PageTable::build() {
     struct Entry {
         Head head;
         std::size_t name;
     };
+    const std::size_t added = starts_.size();
     std::vector<Entry> order;
-    order.reserve(pageindex.size());
-    heads.reserve(pageindex.size());
-    for (std::size_t n = 0; n < pageindex.size(); ++n) order.push_back({head(pageindex.name(n)), n});
-    std::sort(order.begin(), order.end(), [](const Entry &a, const Entry &b) {
-        return a.head != b.head ? a.head < b.head : pageindex.name(a.name) < pageindex.name(b.name);
+    order.reserve(added);
+    for (std::size_t n = 0; n < added; ++n) order.push_back({head(name(n)), n});
+    std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (const auto c = name(a.name).compare(name(b.name)); c != 0) return c < 0;
+        return a.name < b.name;  // added in line order
     });
-    PageIndex sorted;
-    sorted.text.reserve(pageindex.text.size());
-    sorted.starts.reserve(pageindex.size());
-    for (const Entry &entry : order) {
-        sorted.starts.push_back(sorted.text.size());
-        sorted.text.append(pageindex.name(entry.name)).push_back('\n');
+    std::string text;
+    text.reserve(text_.size());
+    std::vector<std::uint64_t> starts;
+    std::vector<Declaration> first;
+    std::vector<Head> heads;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Entry &entry = order[k];
+        if (k > 0 && entry.head == order[k - 1].head && name(entry.name) == name(order[k - 1].name)) {
+            repeats_.push_back({first_[entry.name], first.back()});
+            continue;
+        }
+        starts.push_back(text.size());
+        text.append(name(entry.name)).push_back('\n');
+        first.push_back(first_[entry.name]);
         heads.push_back(entry.head);
     }
-    std::swap(pageindex, sorted);
-    group_ends.reserve(heads.size() / group);
-    for (std::size_t i = group - 1; i < heads.size(); i += group) group_ends.push_back(heads[i]);
+    std::sort(repeats_.begin(), repeats_.end(),
+              [](const Repeat &a, const Repeat &b) { return a.again.line < b.again.line; });
+    text_ = std::move(text);
+    starts_ = std::move(starts);
+    first_ = std::move(first);
+    heads_ = std::move(heads);
+    group_ends_.reserve(heads_.size() / group);
+    for (std::size_t i = group - 1; i < heads_.size(); i += group) group_ends_.push_back(heads_[i]);
     index_names();
 }
 

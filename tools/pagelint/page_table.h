@@ -1,60 +1,101 @@
-// The page table of the file being checked and the lookup of link targets.
-// Names compare ignoring the case of A to Z only; every other byte must match.
+// The page table of one script and the lookup of link targets. Names
+// compare ignoring the case of A to Z only; every other byte must match.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pagelint {
 
-// Lines of the current file that declare a page.
-extern std::int64_t pages;
+// c with A to Z folded to lower case.
+inline char fold(char c) {
+    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-// Page names collected from the current file, folded to lower case (A to Z
-// only), held one after another in `text`, each followed by a line end (no
-// name holds one: names are cut from within a line); `starts` holds where
-// each begins. Sorted in byte order once the collecting pass is over.
-struct PageIndex {
-    std::string text;
-    std::vector<std::uint64_t> starts;
+// Whether a is a leading part of b (or equal to it), ignoring the case of A
+// to Z. An empty a leads every b.
+bool leads(std::string_view a, std::string_view b);
 
-    std::size_t size() const { return starts.size(); }
-    std::string_view name(std::size_t i) const {
-        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-        return std::string_view(text).substr(starts[i], end - starts[i] - 1);
-    }
+namespace detail {
+// The first 24 bytes of a name followed by its line end, folded and padded
+// with zeros: the whole of a name shorter than 24 bytes, its length given by
+// the line end. The hash table holds the key of each name, so that most
+// lookups read one slot and no name.
+inline constexpr std::size_t key_size = 24;
+struct Key {
+    std::uint64_t words[key_size / 8];
+    bool operator==(const Key &) const = default;
 };
-extern PageIndex pageindex;
-
-// 0 when a equals b or is a leading part of it, ignoring the case of A to Z;
-// otherwise 1. An empty a matches every b.
-int stricmp(std::string_view a, std::string_view b);
-
-// The page lookup, for many link targets at once: accepted[i] is 1 when
-// targets[i] is a leading part of "exit" or of a page name of the current
-// file (both ignoring case), else 0. The memory reads of the lookups overlap
-// instead of waiting one after another. Targets hold no line end or NUL.
-void find_pages(std::span<const std::string_view> targets, std::span<char> accepted);
+}  // namespace detail
 
 // Thrown when the page table cannot get the memory it needs.
 struct PageIndexFull {};
 
-// Holds the table of one file, all of it released at destruction.
+// The declared names of one script. Names are added in line order, then
+// sorted once; lookups come after. Each distinct folded name is kept once,
+// with the line and the exact bytes of its first declaration.
 class PageTable {
 public:
-    PageTable() = default;
-    ~PageTable();
-    PageTable(const PageTable &) = delete;
-    PageTable &operator=(const PageTable &) = delete;
+    struct Declaration {
+        std::string_view name;  // exact bytes, a view into the script
+        std::int64_t line;
+        std::size_t column;     // where the name begins in its line
+    };
+    // A declaration of a name declared before, with the name's first one.
+    struct Repeat {
+        Declaration again;
+        Declaration first;
+    };
 
-    void add(std::string_view name);  // throws PageIndexFull when out of room
-    void sort();                      // after the last add, before lookups; may throw PageIndexFull
+    void add(const Declaration &declaration);  // throws PageIndexFull when out of room
+    void sort();  // after the last add, before lookups; may throw PageIndexFull
+
+    // accepted[i] = 1 when targets[i] is a leading part of "exit" or of a
+    // name, else 0. The memory reads of the lookups overlap instead of
+    // waiting one after another. Targets hold no line end or NUL.
+    void find_pages(std::span<const std::string_view> targets, std::span<char> accepted) const;
+
+    // The distinct names target leads, as positions [first, last) in folded
+    // byte order.
+    std::pair<std::size_t, std::size_t> leading_range(std::string_view target) const;
+
+    std::size_t size() const { return first_.size(); }          // distinct names
+    std::string_view folded(std::size_t i) const { return name(i); }
+    const Declaration &first(std::size_t i) const { return first_[i]; }
+    const std::vector<Repeat> &repeats() const { return repeats_; }  // in line order
 
 private:
-    void build();                     // sort's work; throws std::bad_alloc
+    std::string_view name(std::size_t i) const {
+        const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+        return std::string_view(text_).substr(starts_[i], end - starts_[i] - 1);
+    }
+    std::size_t first_name_not_below(std::size_t from, std::string_view key) const;
+    bool is_a_name(std::string_view target, const detail::Key &key, std::uint64_t h) const;
+    void find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
+                            std::span<char> accepted) const;
+    void build();
+    void index_names();
+
+    // Folded names one after another, each followed by a line end (no name
+    // holds one: names are cut from within a line); starts_ holds where each
+    // begins. Sorted and without repeats once sort() is done.
+    std::string text_;
+    std::vector<std::uint64_t> starts_;
+    std::vector<Declaration> first_;  // per name: while adding, every declaration
+    std::vector<Repeat> repeats_;
+    // The first 16 bytes of each name as folded (its head), in table order,
+    // and the last head of each full group of them, searched first.
+    std::vector<unsigned __int128> heads_;
+    std::vector<unsigned __int128> group_ends_;
+    struct alignas(32) Slot {
+        std::uint64_t tag;
+        detail::Key key;
+    };
+    std::vector<Slot> slots_;
 };
 
 }  // namespace pagelint

@@ -1,21 +1,70 @@
-// The two passes over a script. Each reads the whole file from its start.
+// The two passes over a script held in memory, and the findings of one file
+// on their way to the sink: rules that are off are dropped, the others get
+// their severity and are counted.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "check_core.h"
 #include "page_table.h"
-#include "script_file.h"
 
 namespace pagelint {
 
-// Counts the lines that declare a page into `pages` and fills the table with
-// the names of the declarations that have a closing quote; returns the line
-// numbers of those without one, in order, for the report.
-std::vector<std::int64_t> collect_pages(ScriptFile &file, PageTable &table);
+class Findings {
+public:
+    Findings(std::string_view file, const RuleSet &rules, CheckSink &sink) : file_(file), rules_(rules), sink_(sink) {}
 
-// Follows the pages and their links; reports pages ended without a link and
-// links that are unclosed or lead nowhere. Returns how many errors it found.
-std::int64_t check_pages(ScriptFile &file);
+    bool wants(Rule rule) const { return rules_.enabled(rule); }
+    bool suggest() const { return rules_.suggest; }
+
+    // Sends finding (its rule, line, columns and the rest set) to the sink
+    // with the file's name and the rule's severity, if the rule is on.
+    void add(Finding &&finding);
+
+    const FileTotals &totals() const { return totals_; }
+    FileTotals &totals() { return totals_; }
+
+private:
+    std::string_view file_;
+    const RuleSet &rules_;
+    CheckSink &sink_;
+    FileTotals totals_;
+};
+
+// A finding of rule at columns of line, severity and file yet to be set.
+inline Finding finding_at(Rule rule, std::int64_t line, ByteRange columns, std::optional<std::string> page = {},
+                          std::optional<std::string> target = {}) {
+    Finding finding{rule, Severity::error, {}, line, columns, std::move(page), std::move(target), {}, {}};
+    return finding;
+}
+
+struct Collected {
+    std::int64_t lines = 0;
+    std::int64_t pages = 0;  // lines that declare a page
+    std::int64_t first_page_line = 0;
+    struct Unclosed {
+        std::int64_t line;
+        ByteRange columns;
+    };
+    std::vector<Unclosed> unclosed;  // declarations without a closing quote, in order
+};
+
+// Counts the lines that declare a page and fills the table with the names of
+// the declarations that have a closing quote; those without one are held
+// back for the report, which begins with them.
+Collected collect_pages(std::string_view text, PageTable &table);
+
+// Follows the pages and their links into out: pages ended without a link,
+// links that are unclosed or lead nowhere, and the warnings out asks for.
+void check_pages(std::string_view text, const PageTable &table, const Collected &collected, Findings &out);
+
+// The bytes of a line without its line end.
+inline std::size_t text_end(std::string_view line) {
+    return !line.empty() && line.back() == '\n' ? line.size() - 1 : line.size();
+}
 
 }  // namespace pagelint

@@ -1,10 +1,12 @@
 // Taking page names and link targets out of a script line.
 #include "script_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
 #include "line_scan.h"
+#include "page_table.h"
 
 namespace pagelint {
 
@@ -49,8 +51,12 @@ void read_tags(std::string_view line, LineTags &tags) {
             if (link_at[k] == std::string_view::npos && rest.starts_with(tag::links[k])) link_at[k] = at;
         };
         switch (rest[1]) {
-        case tag::page[1]: tags.page = tags.page || rest.starts_with(tag::page); break;
-        case tag::endpage[1]: tags.endpage = tags.endpage || rest.starts_with(tag::endpage); break;
+        case tag::page[1]:
+            if (tags.page == LineTags::none && rest.starts_with(tag::page)) tags.page = at;
+            break;
+        case tag::endpage[1]:
+            if (tags.endpage == LineTags::none && rest.starts_with(tag::endpage)) tags.endpage = at;
+            break;
         case tag::links[0][1]: link(std::integral_constant<std::size_t, 0>{}); break;
         case tag::links[1][1]: link(std::integral_constant<std::size_t, 1>{}); break;
         case tag::links[2][1]: link(std::integral_constant<std::size_t, 2>{}); break;
@@ -62,10 +68,30 @@ void read_tags(std::string_view line, LineTags &tags) {
         if (link_at[k] == std::string_view::npos) continue;
         const std::string_view rest = line.substr(link_at[k] + tag::links[k].size());
         const auto *close = static_cast<const char *>(memrchr(rest.data(), '"', rest.size()));
-        tags.link = close ? Link{true, rest.substr(0, static_cast<std::size_t>(close - rest.data()))} : Link{false, {}};
+        tags.link = close ? Link{true, rest.substr(0, static_cast<std::size_t>(close - rest.data())), tag::links[k], link_at[k]}
+                          : Link{false, {}, tag::links[k], link_at[k]};
         return;
     }
     tags.random_page = has_random_page(line);
+}
+
+std::vector<MiscasedTag> miscased_tags(std::string_view line) {
+    std::vector<MiscasedTag> found;
+    const auto test = [&](std::size_t at, std::string_view tag) {
+        const std::string_view written = line.substr(at, tag.size());
+        if (written.size() == tag.size() && written != tag && leads(written, tag)) found.push_back({at, tag});
+    };
+    each_position(line, '[', [&](std::size_t at) {
+        test(at, tag::page);
+        test(at, tag::endpage);
+        for (const std::string_view link : tag::links) test(at, link);
+    });
+    constexpr std::size_t before = tag::random_page.size() - 2;
+    each_position(line, '=', [&](std::size_t at) {
+        if (at >= before) test(at - before, tag::random_page);
+    });
+    std::sort(found.begin(), found.end(), [](const MiscasedTag &a, const MiscasedTag &b) { return a.at < b.at; });
+    return found;
 }
 
 }  // namespace pagelint

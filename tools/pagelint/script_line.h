@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace pagelint::tag {
 inline constexpr std::string_view page = "[page=\"";
@@ -29,21 +30,33 @@ std::string_view opened_name(std::string_view line);
 
 struct Link {
     bool closed;             // a double quote follows the tag
-    std::string_view target; // up to the last double quote of the line
+    std::string_view target; // up to the last double quote of the line (empty when unclosed)
+    std::string_view tag;    // one of tag::links
+    std::size_t at;          // where the tag begins in the line
 };
 
 // Which tags a line holds, from one pass over its '[' characters.
 struct LineTags {
-    bool page = false;
-    bool endpage = false;
-    std::optional<Link> link;  // the one link the line holds, if any
-    bool random_page = false;  // looked for only when the line holds no link
+    static constexpr std::size_t none = std::string_view::npos;
+    std::size_t page = none;     // where the first "[page=\"" begins
+    std::size_t endpage = none;  // where the first "[endpage]" begins
+    std::optional<Link> link;    // the one link the line holds, if any
+    bool random_page = false;    // looked for only when the line holds no link
 
-    bool any() const { return page || endpage || link || random_page; }
+    bool any() const { return page != none || endpage != none || link || random_page; }
 };
 
 // Fills tags with those of line. Filled in place, as the checking pass keeps
 // them for a while.
 void read_tags(std::string_view line, LineTags &tags);
+
+struct MiscasedTag {
+    std::size_t at;        // where it begins in the line
+    std::string_view tag;  // the tag as it should be written
+};
+
+// The tags of the line written in another case than their own ("[Page=\"",
+// "[GOTO=\""), which the engine does not take as tags, in line order.
+std::vector<MiscasedTag> miscased_tags(std::string_view line);
 
 }  // namespace pagelint

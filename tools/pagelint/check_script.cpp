@@ -1,0 +1,92 @@
+// The checker's entry points: one file's check is a collecting pass, the
+// held-back unclosed declarations, then the checking pass; a file without
+// declarations gets no totals.
+#include <new>
+#include <variant>
+
+#include "check_core.h"
+#include "passes.h"
+#include "read_input.h"
+
+namespace pagelint {
+
+void Findings::add(Finding &&finding) {
+    if (!rules_.enabled(finding.rule)) return;
+    finding.severity = rules_.severity(finding.rule);
+    finding.file = file_;
+    ++(finding.severity == Severity::error ? totals_.errors : totals_.warnings);
+    sink_.finding(finding);
+}
+
+namespace {
+
+Outcome check_read(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink) {
+    PageTable table;
+    Collected collected;
+    try {
+        collected = collect_pages(text, table);
+        if (collected.pages != 0) table.sort();
+    } catch (const PageIndexFull &) {
+        // Nothing of this file has been reported yet.
+        sink.fatal(Fatal::page_index_full);
+        return Outcome::fatal;
+    }
+    if (collected.pages == 0) {
+        sink.no_pages();
+        return Outcome::no_pages;
+    }
+    Findings out(name, rules, sink);
+    for (const auto &[line, columns] : collected.unclosed)
+        out.add(finding_at(Rule::page_unclosed, line, columns));
+    check_pages(text, table, collected, out);
+    out.totals().lines = collected.lines;
+    out.totals().pages = collected.pages;
+    sink.end_file(out.totals());
+    return Outcome::checked;
+}
+
+// Runs a check, turning the allocations that fail (a line longer than
+// memory holds, say) into the sink's fatal event.
+template <class Check>
+Outcome guarded(CheckSink &sink, Check &&check) {
+    try {
+        return check();
+    } catch (const std::bad_alloc &) {
+        sink.fatal(Fatal::out_of_memory);
+        return Outcome::fatal;
+    }
+}
+
+Outcome check_input(std::string_view name, std::variant<std::string, ReadFailure> &&input, const RuleSet &rules,
+                    CheckSink &sink) {
+    if (const auto *failure = std::get_if<ReadFailure>(&input)) {
+        sink.unreadable(*failure);
+        return Outcome::unreadable;
+    }
+    return check_read(name, std::get<std::string>(input), rules, sink);
+}
+
+}  // namespace
+
+Outcome check_file(std::string_view path, const RuleSet &rules, CheckSink &sink) {
+    return guarded(sink, [&] {
+        sink.begin_file(path);
+        return check_input(path, read_path(path), rules, sink);
+    });
+}
+
+Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink) {
+    return guarded(sink, [&] {
+        sink.begin_file(name);
+        return check_input(name, read_descriptor(fd), rules, sink);
+    });
+}
+
+Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink) {
+    return guarded(sink, [&] {
+        sink.begin_file(name);
+        return check_read(name, text, rules, sink);
+    });
+}
+
+}  // namespace pagelint
