@@ -14,7 +14,7 @@ Command add_lsp(CLI::App &zal) {
                "the findings of 'zal check' while a script is written, jumps from links to pages, completes page "
                "names, outlines and renames pages.");
     // Editors' clients add --stdio to say which transport they expect; it is the only one.
-    app->add_flag("--stdio", "Talk over standard input and output (the default and only transport)");
+    app->add_flag("--stdio")->description("Talk over standard input and output (the default and only transport)");
     return {app, [] {
                 // A client that goes away must end the loop through its end of input, not a signal.
                 std::signal(SIGPIPE, SIG_IGN);

@@ -222,8 +222,11 @@ LspServer::json LspServer::definition(const json &params) {
 
 LspServer::json LspServer::references(const json &params) {
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    bool with_declaration = false;
+    if (const auto context = params.find("context"); context != params.end() && context->is_object())
+        with_declaration = context->value("includeDeclaration", false);
     json result = json::array();
-    for (const Location &l : workspace_.references(uri, place(uri, params.at("position"))))
+    for (const Location &l : workspace_.references(uri, place(uri, params.at("position")), with_declaration))
         result.push_back(location(l));
     return result;
 }
@@ -232,7 +235,7 @@ LspServer::json LspServer::completion(const json &params) {
     const std::string uri = params.at("textDocument").at("uri").get<std::string>();
     const std::optional<Completion> found = workspace_.completion(uri, place(uri, params.at("position")));
     json items = json::array();
-    if (!found) return items;
+    if (!found) return nullptr;
     const json replaced = range(uri, found->replaced);
     for (const std::string &name : found->names) {
         const bool exit = name == "exit";
@@ -240,7 +243,7 @@ LspServer::json LspServer::completion(const json &params) {
                          {"kind", exit ? kCompletionKeyword : kCompletionReference},
                          {"textEdit", {{"range", replaced}, {"newText", name}}}});
     }
-    return items;
+    return {{"isIncomplete", found->incomplete}, {"items", std::move(items)}};
 }
 
 LspServer::json LspServer::document_symbol(const json &params) {
@@ -314,11 +317,14 @@ LspServer::json LspServer::range(const std::string &uri, const Span &span) const
 LspServer::json LspServer::location(const Location &l) const { return {{"uri", l.uri}, {"range", range(l.uri, l.span)}}; }
 
 LspServer::json LspServer::diagnostic(const std::string &uri, const Finding &finding) const {
-    return {{"range", range(uri, finding.span)},
-            {"severity", finding.error ? 1 : 2},
-            {"code", finding.rule},
-            {"source", "zal"},
-            {"message", finding.message}};
+    json out = {{"range", range(uri, finding.span)},
+                {"severity", finding.error ? 1 : 2},
+                {"code", finding.rule},
+                {"source", "zal"},
+                {"message", finding.message}};
+    for (const auto &[span, message] : finding.related)
+        out["relatedInformation"].push_back({{"location", location({uri, span})}, {"message", message}});
+    return out;
 }
 
 }  // namespace zal::lsp

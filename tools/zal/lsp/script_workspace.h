@@ -42,7 +42,8 @@ struct Finding {
     bool error = true;    // else a warning
     Span span;            // the tag or the name it is about
     std::string message;  // with the suggestion, if any
-    std::vector<std::pair<Span, std::string>> fixes;  // replacements that mend it
+    std::vector<std::pair<Span, std::string>> related;  // other places it names ("first declared here")
+    std::vector<std::pair<Span, std::string>> fixes;    // replacements that mend it, best first
 };
 
 // A page of a document's outline.
@@ -55,6 +56,7 @@ struct Symbol {
 struct Completion {
     Span replaced;                    // the target typed so far, to its closing quote
     std::vector<std::string> names;   // declared page names it leads to, then "exit"
+    bool incomplete = false;          // more names match than are listed
 };
 
 struct CodeAction {
@@ -83,16 +85,27 @@ public:
     const std::string *text(const std::string &uri) const;
     const LineMap *lines(const std::string &uri) const;
 
+    // The declarations of the pages the link target at `at` leads to.
     std::vector<Location> definition(const std::string &uri, Place at) const;
-    std::vector<Location> references(const std::string &uri, Place at) const;
+    // The links that reach the page named at `at` (its declaration, or a
+    // link to it), and the declaration itself when asked.
+    std::vector<Location> references(const std::string &uri, Place at, bool with_declaration) const;
+    // Inside a link's quotes: the names that the target typed so far begins.
     std::optional<Completion> completion(const std::string &uri, Place at) const;
     std::vector<Symbol> symbols(const std::string &uri) const;
+    // Renames the page named at `at`: its declaration and every link that
+    // names it whole. Refused when a link reaches it by a leading part only,
+    // or when the renamed text would not give the same findings.
     RenameResult rename(const std::string &uri, Place at, const std::string &new_name) const;
     // Fixes of the findings that touch the lines from first to last.
     std::vector<CodeAction> code_actions(const std::string &uri, std::size_t first, std::size_t last) const;
 
+    // Most names a completion lists; clients ask again as the writer types.
+    static constexpr std::size_t max_completions = 1000;
+
 private:
     struct Document;
+    const Document *find(const std::string &uri) const;
     void refresh(const std::string &uri, Document &document);
 
     OnFindings on_findings_;
