@@ -54,9 +54,11 @@ struct Figures {
     double median_ms, max_ms;
 };
 
-// Times `rounds` edits of line `line` of text: each types into or takes out
-// of one link target, so that a link-unknown finding comes and goes.
-Figures time_edits(const std::string &text, int line, int column, int rounds) {
+// Times `rounds` edits of line `line` of text, each typing a letter at
+// `column` or taking it out again. In a link target a link-unknown finding
+// comes and goes, and the time runs to the diagnostics sent; in prose
+// nothing is sent, and the time runs to the edit handled.
+Figures time_edits(const std::string &text, int line, int column, int rounds, bool in_link) {
     TimedTransport transport;
     zal::lsp::LspServer server(transport);
     const std::string uri = "file:///bench.txt";
@@ -80,11 +82,12 @@ Figures time_edits(const std::string &text, int line, int column, int rounds) {
         transport.diagnostics = false;
         const Clock::time_point start = Clock::now();
         server.handle(change);
-        if (!transport.diagnostics) {
-            std::fprintf(stderr, "lsp_bench: round %d sent no diagnostics\n", round);
+        const Clock::time_point handled = Clock::now();
+        if (transport.diagnostics != in_link) {
+            std::fprintf(stderr, "lsp_bench: round %d %s diagnostics\n", round, in_link ? "sent no" : "sent");
             std::exit(1);
         }
-        times.push_back(std::chrono::duration<double, std::milli>(transport.written - start).count());
+        times.push_back(std::chrono::duration<double, std::milli>((in_link ? transport.written : handled) - start).count());
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
@@ -105,13 +108,16 @@ int main(int argc, char **argv) {
     // A link in the middle of the script: its page's third line, after the tag.
     const long middle = pages / 2;
     const int line = static_cast<int>(middle * (links + 3) + 2);
-    const Figures f = time_edits(big, line, 40, rounds);
+    const Figures f = time_edits(big, line, 40, rounds, true);
     std::printf("%ld pages, %ld links each (%.1f MB): change to diagnostics sent: median %.2f ms, slowest %.2f ms\n",
                 pages, links, static_cast<double>(big.size()) / 1e6, f.median_ms, f.max_ms);
+    const Figures prose = time_edits(big, line - 1, 10, rounds, false);
+    std::printf("the same, a letter typed in prose: change handled: median %.2f ms, slowest %.2f ms\n",
+                prose.median_ms, prose.max_ms);
 
     std::ifstream in(ZAL_SAMPLE_SCRIPT, std::ios::binary);
     const std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Figures s = time_edits(small, 3, 10, rounds);  // inside the target "Room"
+    const Figures s = time_edits(small, 3, 10, rounds, true);  // inside the target "Room"
     std::printf("sample script (%zu bytes): change to diagnostics sent: median %.3f ms, slowest %.3f ms\n",
                 small.size(), s.median_ms, s.max_ms);
     return 0;

@@ -126,6 +126,29 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
     EXPECT_TRUE(sets[3]["diagnostics"].empty());
 }
 
+TEST(Diagnostics, ProseEditsNeedNoCheckLineEndsAndTagsDo) {
+    const auto edit = [](int version, int line, int character, const std::string &text) {
+        return notice("textDocument/didChange",
+                      {{"textDocument", {{"uri", kUri}, {"version", version}}},
+                       {"contentChanges", {{{"range", range(line, character, line, character)}, {"text", text}}}}});
+    };
+    const Replies r = session({
+        open_doc("[page=\"a\"]\nHello.\n[goto=\"zz\"]\n[goto=\"a\"]\n[endpage]\n"),
+        edit(2, 1, 5, " there"),                  // prose: nothing to publish
+        request(1, "textDocument/definition", at(3, 8)),
+        edit(3, 1, 2, "\n"),                       // the finding moves a line down
+        edit(4, 1, 0, "[goto=\"qq\"] "),            // a tag typed into prose
+    });
+    const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_EQ(sets[0]["version"], 1);
+    EXPECT_EQ(sets[1]["version"], 3);
+    EXPECT_EQ(sets[1]["diagnostics"][0]["range"]["start"]["line"], 3);
+    EXPECT_EQ(sets[2]["version"], 4);
+    EXPECT_EQ(sets[2]["diagnostics"].size(), 2u);
+    EXPECT_EQ(r.answer(1)["result"][0]["range"], range(0, 7, 0, 8));
+}
+
 TEST(Diagnostics, RangesCountUtf16UnitsOrBytes) {
     // The unknown target "shpo" after "é ": bytes 10 to 14, units 9 to 13.
     for (const auto &[caps, begin] : {std::pair{json::object(), 9},

@@ -65,6 +65,7 @@ void ScriptWorkspace::open(const std::string &uri, std::int64_t version, std::st
     slot = std::make_unique<Document>();
     slot->text = std::move(text);
     slot->version = version;
+    slot->lines = LineMap(slot->text);
     refresh(uri, *slot);
 }
 
@@ -73,16 +74,23 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
     const auto found = documents_.find(uri);
     if (found == documents_.end()) return false;
     Document &d = *found->second;
-    apply_edits(d.text, edits, encoding);
+    bool retag = false;
+    for (const TextEdit &edit : edits) {
+        retag = retag || !keeps_tags(d.text, d.lines, edit);
+        apply_edit(d.text, d.lines, edit, encoding);
+        d.lines = LineMap(d.text);
+    }
     d.version = version;
-    refresh(uri, d);
+    // Prose typed between tags changes neither the index nor the findings:
+    // no check to run, and nothing new to publish (a large script's check
+    // takes far longer than the edit).
+    if (retag) refresh(uri, d);
     return true;
 }
 
 void ScriptWorkspace::close(const std::string &uri) { documents_.erase(uri); }
 
 void ScriptWorkspace::refresh(const std::string &uri, Document &d) {
-    d.lines = LineMap(d.text);
     d.index = pagelint::build_index(d.text);
     d.findings = check_script(uri, d.text);
     on_findings_(uri, d.version, d.findings);
