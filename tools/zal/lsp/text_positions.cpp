@@ -29,6 +29,7 @@ Step step_at(std::string_view line, std::size_t at) {
 
 LineMap::LineMap(std::string_view text) {
     starts_.push_back(0);
+    if (text.empty()) return;  // memchr takes no null pointer, not even for no bytes
     for (const char *p = text.data(), *end = p + text.size();
          (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;)
         starts_.push_back(static_cast<std::size_t>(++p - text.data()));
