@@ -132,9 +132,11 @@ struct FileTotals {
 // Receives the events of checking files, in this order for each file:
 // begin_file, then either unreadable, or no_pages, or finding calls closed by
 // end_file; fatal may come instead of any event after begin_file and ends the
-// whole run (a front end checks no later file). Findings come in pagelint's
-// order: each page-unclosed of the file, then in line order, then the
-// page-unreachable findings in declaration order.
+// whole run (a front end checks no later file). A regular file is read once
+// for each of two passes: if the second read fails or finds the file changed,
+// unreadable closes the file's findings in place of end_file. Findings come
+// in pagelint's order: each page-unclosed of the file, then in line order,
+// then the page-unreachable findings in declaration order.
 class CheckSink {
 public:
     virtual ~CheckSink() = default;

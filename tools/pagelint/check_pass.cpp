@@ -1,6 +1,6 @@
 // Second pass: following pages and links line by line. Each line is tested for
 // a declaration, then for the end of a page, then for one link, in that order.
-// The script is taken in blocks of whole lines; a block's lines are read for
+// The script comes in blocks of whole lines; a block's lines are read for
 // their tags first, so that the block's link targets are looked up as one
 // batch before its findings are made.
 #include <algorithm>
@@ -18,25 +18,6 @@ namespace pagelint {
 
 namespace {
 
-// Blocks this size (or one longer line) keep a batch's lines in the cache.
-constexpr std::size_t block_size = std::size_t{128} << 10;
-
-// Calls on_block with text in order, in pieces that end with a line end
-// (but the last), each of at most block_size bytes unless one line is longer.
-template <class OnBlock>
-void each_block(std::string_view text, OnBlock &&on_block) {
-    while (!text.empty()) {
-        std::size_t size = text.size();
-        if (size > block_size) {
-            const void *last = memrchr(text.data(), '\n', block_size);
-            const void *next = last ? last : std::memchr(text.data() + block_size, '\n', text.size() - block_size);
-            if (next) size = static_cast<std::size_t>(static_cast<const char *>(next) - text.data()) + 1;
-        }
-        on_block(text.substr(0, size));
-        text.remove_prefix(size);
-    }
-}
-
 struct TaggedLine {
     std::int64_t number;
     std::string_view text;
@@ -50,7 +31,8 @@ ByteRange range_of(std::string_view line, std::string_view part) {
 
 }  // namespace
 
-void check_pages(std::string_view text, const PageTable &table, const Collected &collected, Findings &out) {
+std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &table, const Collected &collected,
+                                       Findings &out) {
     std::optional<std::string> current;  // none: no page open
     std::int64_t line_number = 0;
     std::int64_t links = 0;  // links seen since the last declaration
@@ -69,7 +51,7 @@ void check_pages(std::string_view text, const PageTable &table, const Collected 
     std::vector<char> accepted;            // the lookup of each target
     // Every tag holds a '[' or a '=', so only lines with either are read.
     const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
-    each_block(text, [&](std::string_view lines) {
+    const auto failure = input.each_block([&](std::string_view lines) {
         tagged.clear();
         targets.clear();
         const auto on_line = [&](std::int64_t number, std::string_view line) {
@@ -100,7 +82,8 @@ void check_pages(std::string_view text, const PageTable &table, const Collected 
                 while (repeat < repeats.size() && repeats[repeat].again.line < number) ++repeat;
                 if (duplicates && repeat < repeats.size() && repeats[repeat].again.line == number) {
                     const auto &[again, first] = repeats[repeat];
-                    Finding finding = finding_at(Rule::page_duplicate, number, range_of(line, again.name), current,
+                    Finding finding = finding_at(Rule::page_duplicate, number,
+                                                 {again.column, again.column + again.name.size()}, current,
                                                  std::string(again.name));
                     finding.related.push_back(
                         {first.line, {first.column, first.column + first.name.size()}, "first declared here"});
@@ -149,7 +132,7 @@ void check_pages(std::string_view text, const PageTable &table, const Collected 
             }
         }
     });
-    if (!reach) return;
+    if (failure || !reach) return failure;
     std::vector<const PageTable::Declaration *> unreached;
     std::int64_t leading = 0;
     for (std::size_t n = 0; n < table.size(); ++n) {
@@ -160,6 +143,7 @@ void check_pages(std::string_view text, const PageTable &table, const Collected 
     for (const auto *page : unreached)
         out.add(finding_at(Rule::page_unreachable, page->line, {page->column, page->column + page->name.size()},
                            std::string(page->name), std::string(page->name)));
+    return std::nullopt;
 }
 
 }  // namespace pagelint

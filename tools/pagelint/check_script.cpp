@@ -6,7 +6,6 @@
 
 #include "check_core.h"
 #include "passes.h"
-#include "read_input.h"
 
 namespace pagelint {
 
@@ -20,11 +19,15 @@ void Findings::add(Finding &&finding) {
 
 namespace {
 
-Outcome check_read(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink) {
+Outcome check_input(std::string_view name, ScriptInput &input, const RuleSet &rules, CheckSink &sink) {
     PageTable table;
     Collected collected;
     try {
-        collected = collect_pages(text, table);
+        collected = collect_pages(input, table);
+        if (collected.failure) {
+            sink.unreadable(*collected.failure);
+            return Outcome::unreadable;
+        }
         if (collected.pages != 0) table.sort();
     } catch (const PageIndexFull &) {
         // Nothing of this file has been reported yet.
@@ -36,9 +39,11 @@ Outcome check_read(std::string_view name, std::string_view text, const RuleSet &
         return Outcome::no_pages;
     }
     Findings out(name, rules, sink);
-    for (const auto &[line, columns] : collected.unclosed)
-        out.add(finding_at(Rule::page_unclosed, line, columns));
-    check_pages(text, table, collected, out);
+    for (const auto &[line, columns] : collected.unclosed) out.add(finding_at(Rule::page_unclosed, line, columns));
+    if (const auto failure = check_pages(input, table, collected, out)) {
+        sink.unreadable(*failure);
+        return Outcome::unreadable;
+    }
     out.totals().lines = collected.lines;
     out.totals().pages = collected.pages;
     sink.end_file(out.totals());
@@ -57,13 +62,13 @@ Outcome guarded(CheckSink &sink, Check &&check) {
     }
 }
 
-Outcome check_input(std::string_view name, std::variant<std::string, ReadFailure> &&input, const RuleSet &rules,
-                    CheckSink &sink) {
-    if (const auto *failure = std::get_if<ReadFailure>(&input)) {
+Outcome check_opened(std::string_view name, std::variant<ScriptInput, ReadFailure> &&opened, const RuleSet &rules,
+                     CheckSink &sink) {
+    if (const auto *failure = std::get_if<ReadFailure>(&opened)) {
         sink.unreadable(*failure);
         return Outcome::unreadable;
     }
-    return check_read(name, std::get<std::string>(input), rules, sink);
+    return check_input(name, std::get<ScriptInput>(opened), rules, sink);
 }
 
 }  // namespace
@@ -71,21 +76,22 @@ Outcome check_input(std::string_view name, std::variant<std::string, ReadFailure
 Outcome check_file(std::string_view path, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(path);
-        return check_input(path, read_path(path), rules, sink);
+        return check_opened(path, ScriptInput::open(path), rules, sink);
     });
 }
 
 Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(name);
-        return check_input(name, read_descriptor(fd), rules, sink);
+        return check_opened(name, ScriptInput::read(fd), rules, sink);
     });
 }
 
 Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(name);
-        return check_read(name, text, rules, sink);
+        ScriptInput input = ScriptInput::of_text(text);
+        return check_input(name, input, rules, sink);
     });
 }
 

@@ -7,21 +7,26 @@
 
 namespace pagelint {
 
-Collected collect_pages(std::string_view text, PageTable &table) {
+Collected collect_pages(ScriptInput &input, PageTable &table) {
     Collected collected;
+    std::int64_t line_number = 0;  // lines of the blocks before this one
     // Only lines with "[p" may declare a page: a rare pair in text.
     const auto page_starts = [](const char *p) { return bytes_equal(p, '[') & bytes_equal(p + 1, 'p'); };
     const auto on_line = [&](std::int64_t number, std::string_view line) {
         // A line counts once, however many declarations it holds.
         const std::size_t at = line.find(tag::page);
         if (at == std::string_view::npos) return;
+        number += line_number;
         if (collected.pages++ == 0) collected.first_page_line = number;
         if (const auto name = declared_name(line))
             table.add({*name, number, static_cast<std::size_t>(name->data() - line.data())});
         else
             collected.unclosed.push_back({number, {at, text_end(line)}});
     };
-    collected.lines = each_script_line(text, page_starts, on_line);
+    collected.failure = input.each_block([&](std::string_view lines) {
+        line_number += each_script_line(lines, page_starts, on_line);  // after the block, whose lines count from it
+    });
+    collected.lines = line_number;
     return collected;
 }
 

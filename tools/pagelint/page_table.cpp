@@ -42,6 +42,7 @@ std::uint64_t fold_word(std::uint64_t word) {
 
 using detail::Key;
 using detail::key_size;
+using detail::Slot;
 
 Key key_of(std::string_view text) {
     Key key{};
@@ -100,29 +101,32 @@ constexpr std::size_t group = 4;
 
 // Open addressing over the names: each slot holds where a name begins in
 // the packed names + 1 (0 when empty) in the low 40 bits of its tag and a
-// part of the name's hash above, then the name's key; a slot fills half a
-// cache line.
+// part of the name's hash above, then the name's key.
 constexpr int place_bits = 40;
 constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
 
 std::uint64_t check_of(std::uint64_t h) { return h >> place_bits; }
+
+// Whether target, with the given key and hash, is a name of the table.
+// The table comes as plain spans, so that its addresses stay in registers
+// across the caller's stores.
+bool is_a_name(std::span<const Slot> slots, std::string_view names, std::string_view target, const Key &key,
+               std::uint64_t h) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot &slot = slots[i];
+        if (slot.tag == 0) return false;
+        if (slot.tag >> place_bits == check_of(h) && slot.key == key &&
+            (target.size() < key_size || rest_at(names, target, (slot.tag & place_mask) - 1)))
+            return true;
+    }
+}
 
 }  // namespace
 
 bool leads(std::string_view a, std::string_view b) {
     return a.size() <= b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
-}
-
-bool PageTable::is_a_name(std::string_view target, const Key &key, std::uint64_t h) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-        const Slot &slot = slots_[i];
-        if (slot.tag == 0) return false;
-        if (slot.tag >> place_bits == check_of(h) && slot.key == key &&
-            (target.size() < key_size || rest_at(text_, target, (slot.tag & place_mask) - 1)))
-            return true;
-    }
 }
 
 // Names are distinct here, so no run of equal hashes grows with repeats.
@@ -224,10 +228,12 @@ void PageTable::find_pages(std::span<const std::string_view> targets, std::span<
         hashes[i] = hash(keys[i], targets[i]);
     }
     std::vector<std::size_t> parts;  // the targets that may be leading parts of names
-    const std::size_t mask = slots_.size() - 1;
+    const std::span<const Slot> slots = slots_;
+    const std::string_view names = text_;
+    const std::size_t mask = slots.size() - 1;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (i + ahead < targets.size() && !slots_.empty()) __builtin_prefetch(&slots_[hashes[i + ahead] & mask]);
-        accepted[i] = leads(targets[i], "exit") || (!slots_.empty() && is_a_name(targets[i], keys[i], hashes[i]));
+        if (i + ahead < targets.size() && !slots.empty()) __builtin_prefetch(&slots[hashes[i + ahead] & mask]);
+        accepted[i] = leads(targets[i], "exit") || (!slots.empty() && is_a_name(slots, names, targets[i], keys[i], hashes[i]));
         if (!accepted[i]) parts.push_back(i);
     }
     find_leading_parts(targets, parts, accepted);
@@ -256,7 +262,8 @@ void PageTable::add(const Declaration &declaration) {
         if (text_.size() + name.size() >= place_mask) throw std::bad_alloc();
         const std::size_t start = text_.size();
         starts_.push_back(start);
-        first_.push_back(declaration);
+        added_.push_back({raw_.size(), declaration});
+        raw_.append(name);
         text_.append(name).push_back('\n');
         for (char &c : std::span(text_).subspan(start)) c = fold(c);
     } catch (const std::bad_alloc &) {
@@ -295,17 +302,23 @@ void PageTable::build() {
     std::vector<std::uint64_t> starts;
     std::vector<Declaration> first;
     std::vector<Head> heads;
+    const auto declaration = [&](std::size_t n) {
+        Declaration d = added_[n].declaration;
+        d.name = std::string_view(raw_).substr(added_[n].raw, d.name.size());
+        return d;
+    };
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Entry &entry = order[k];
         if (k > 0 && entry.head == order[k - 1].head && name(entry.name) == name(order[k - 1].name)) {
-            repeats_.push_back({first_[entry.name], first.back()});
+            repeats_.push_back({declaration(entry.name), first.back()});
             continue;
         }
         starts.push_back(text.size());
         text.append(name(entry.name)).push_back('\n');
-        first.push_back(first_[entry.name]);
+        first.push_back(declaration(entry.name));
         heads.push_back(entry.head);
     }
+    std::vector<Added>().swap(added_);
     std::sort(repeats_.begin(), repeats_.end(),
               [](const Repeat &a, const Repeat &b) { return a.again.line < b.again.line; });
     text_ = std::move(text);

@@ -30,6 +30,12 @@ struct Key {
     std::uint64_t words[key_size / 8];
     bool operator==(const Key &) const = default;
 };
+// A slot of the hash table over the names: where a name begins and part of
+// its hash in tag (0: empty), then the name's key; half a cache line.
+struct alignas(32) Slot {
+    std::uint64_t tag;
+    Key key;
+};
 }  // namespace detail
 
 // Thrown when the page table cannot get the memory it needs.
@@ -41,7 +47,7 @@ struct PageIndexFull {};
 class PageTable {
 public:
     struct Declaration {
-        std::string_view name;  // exact bytes, a view into the script
+        std::string_view name;  // exact bytes; a view into the caller's line while adding, then into the table
         std::int64_t line;
         std::size_t column;     // where the name begins in its line
     };
@@ -63,7 +69,7 @@ public:
     // byte order.
     std::pair<std::size_t, std::size_t> leading_range(std::string_view target) const;
 
-    std::size_t size() const { return first_.size(); }          // distinct names
+    std::size_t size() const { return first_.size(); }  // distinct names, once sorted
     std::string_view folded(std::size_t i) const { return name(i); }
     const Declaration &first(std::size_t i) const { return first_[i]; }
     const std::vector<Repeat> &repeats() const { return repeats_; }  // in line order
@@ -74,7 +80,6 @@ private:
         return std::string_view(text_).substr(starts_[i], end - starts_[i] - 1);
     }
     std::size_t first_name_not_below(std::size_t from, std::string_view key) const;
-    bool is_a_name(std::string_view target, const detail::Key &key, std::uint64_t h) const;
     void find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
                             std::span<char> accepted) const;
     void build();
@@ -85,17 +90,19 @@ private:
     // begins. Sorted and without repeats once sort() is done.
     std::string text_;
     std::vector<std::uint64_t> starts_;
-    std::vector<Declaration> first_;  // per name: while adding, every declaration
+    struct Added {
+        std::size_t raw;  // where its exact bytes begin in raw_
+        Declaration declaration;
+    };
+    std::vector<Added> added_;        // every declaration, while adding
+    std::string raw_;                 // their names' exact bytes, one after another
+    std::vector<Declaration> first_;  // per name, once sorted
     std::vector<Repeat> repeats_;
     // The first 16 bytes of each name as folded (its head), in table order,
     // and the last head of each full group of them, searched first.
     std::vector<unsigned __int128> heads_;
     std::vector<unsigned __int128> group_ends_;
-    struct alignas(32) Slot {
-        std::uint64_t tag;
-        detail::Key key;
-    };
-    std::vector<Slot> slots_;
+    std::vector<detail::Slot> slots_;
 };
 
 }  // namespace pagelint

@@ -11,6 +11,7 @@
 
 #include "check_core.h"
 #include "page_table.h"
+#include "script_input.h"
 
 namespace pagelint {
 
@@ -51,16 +52,19 @@ struct Collected {
         ByteRange columns;
     };
     std::vector<Unclosed> unclosed;  // declarations without a closing quote, in order
+    std::optional<ReadFailure> failure;
 };
 
 // Counts the lines that declare a page and fills the table with the names of
 // the declarations that have a closing quote; those without one are held
 // back for the report, which begins with them.
-Collected collect_pages(std::string_view text, PageTable &table);
+Collected collect_pages(ScriptInput &input, PageTable &table);
 
 // Follows the pages and their links into out: pages ended without a link,
 // links that are unclosed or lead nowhere, and the warnings out asks for.
-void check_pages(std::string_view text, const PageTable &table, const Collected &collected, Findings &out);
+// Gives the failure of an input that cannot be read again as it was.
+std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &table, const Collected &collected,
+                                       Findings &out);
 
 // The bytes of a line without its line end.
 inline std::size_t text_end(std::string_view line) {
