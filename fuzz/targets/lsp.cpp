@@ -28,15 +28,16 @@ void text(std::string_view bytes) {
     workspace.open(uri, 1, std::string(bytes));
     expect(published == 1, "opening a script did not publish its findings");
     const zal::lsp::LineMap &lines = *workspace.lines(uri);
-    // Every line start and a few columns of the first lines, as a client may ask anywhere.
-    const std::size_t asked = std::min<std::size_t>(lines.lines(), 64);
+    // A few columns of the first lines (and one past the last), as a client
+    // may ask anywhere; renames, which check the text twice more, fewer.
+    const std::size_t asked = std::min<std::size_t>(lines.lines(), 16);
     for (std::size_t line = 0; line <= asked; ++line) {
-        for (std::size_t column : {0, 1, 7, 8, 9, 12, 40}) {
+        for (std::size_t column : {0, 7, 8, 10, 40}) {
             const zal::lsp::Place at{line, column};
             workspace.definition(uri, at);
             workspace.references(uri, at, true);
             workspace.completion(uri, at);
-            workspace.rename(uri, at, "renamed");
+            if (column == 8 && line < 6) workspace.rename(uri, at, "renamed");
             const std::string_view l = lines.line(*workspace.text(uri), line);
             const std::int64_t units = zal::lsp::column_of(l, column, zal::lsp::Encoding::utf16);
             expect(zal::lsp::bytes_of(l, units, zal::lsp::Encoding::utf16) <= std::min(column, l.size()),

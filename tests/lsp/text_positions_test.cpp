@@ -27,6 +27,7 @@ TEST(Columns, Utf16UnitsAndBytesBothWays) {
     EXPECT_EQ(bytes_of(kLine, 4, Encoding::utf16), 6u);
     EXPECT_EQ(bytes_of(kLine, 2, Encoding::utf8), 1u);
     EXPECT_EQ(bytes_of(kLine, -3, Encoding::utf16), 0u);
+    EXPECT_EQ(column_of(kLine, 8, Encoding::utf16), 3);  // inside the emoji: its start
     // Bytes that are no UTF-8 count one unit each, as a replacement character.
     EXPECT_EQ(column_of("\xFF\xC3z\xE2\x82", 5, Encoding::utf16), 5);
 }

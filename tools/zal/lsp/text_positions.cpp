@@ -56,6 +56,7 @@ std::int64_t column_of(std::string_view line, std::size_t bytes, Encoding encodi
     std::int64_t units = 0;
     for (std::size_t at = 0; at < bytes;) {
         const Step s = step_at(line, at);
+        if (at + s.bytes > bytes) break;  // a byte inside a character counts as its start
         at += s.bytes;
         units += s.units;
     }

@@ -39,7 +39,8 @@ private:
     std::vector<std::size_t> starts_;
 };
 
-// The protocol column of byte column `bytes` of `line` (clamped to the line).
+// The protocol column of byte column `bytes` of `line` (clamped to the line;
+// a byte inside a character gives the character's start).
 std::int64_t column_of(std::string_view line, std::size_t bytes, Encoding encoding);
 
 // The byte column of protocol column `character` of `line`: clamped to the
