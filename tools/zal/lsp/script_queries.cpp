@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "script_document.h"
+#include "page_table.h"
 #include "script_line.h"
 
 namespace zal::lsp {
@@ -17,8 +18,7 @@ using pagelint::ScriptIndex;
 // As lookups fold names: A to Z only.
 std::string folded(std::string_view name) {
     std::string out(name);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char &c : out) c = pagelint::fold(c);
     return out;
 }
 
@@ -134,7 +134,7 @@ std::optional<Completion> ScriptWorkspace::completion(const std::string &uri, Pl
         }
         out.names.push_back(index.pages[index.sorted[rank]].name);
     }
-    if (std::string_view("exit").starts_with(prefix)) out.names.emplace_back("exit");
+    if (pagelint::leads(prefix, "exit")) out.names.emplace_back("exit");
     return out;
 }
 
