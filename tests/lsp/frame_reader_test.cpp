@@ -69,16 +69,23 @@ TEST(FrameReader, ABodyOverTheLimitIsSkippedWithoutBeingHeld) {
     std::size_t sent = 0;
     const std::string header = "Content-Length: " + std::to_string(size) + "\r\n\r\n";
     const std::string after = zal::lsp::frame("ok");
-    // A source that makes the body up as it is read.
-    FrameReader reader([&](std::span<char> into) {
-        std::size_t n = 0;
-        for (; n < into.size(); ++n, ++sent) {
-            if (sent < header.size()) into[n] = header[sent];
-            else if (sent < header.size() + size) into[n] = 'x';
-            else if (sent < header.size() + size + after.size()) into[n] = after[sent - header.size() - size];
-            else break;
+    // A source that makes the body up as it is read: the header, then the
+    // body's bytes, then the next frame, each piece in whole blocks.
+    const std::string_view pieces[] = {header, {}, after};
+    FrameReader reader([&](std::span<char> into) -> std::size_t {
+        std::size_t begin = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t length = k == 1 ? size : pieces[k].size();
+            if (sent < begin + length) {
+                const std::size_t n = std::min(into.size(), begin + length - sent);
+                if (k == 1) std::fill_n(into.data(), n, 'x');
+                else std::copy_n(pieces[k].data() + (sent - begin), n, into.data());
+                sent += n;
+                return n;
+            }
+            begin += length;
         }
-        return n;
+        return 0;
     });
     EXPECT_EQ(reader.next().status, Status::malformed);
     EXPECT_EQ(reader.next().body, "ok");
