@@ -1,15 +1,19 @@
 // The checker core on scripts in memory: the warnings zal asks for, the
 // columns and notes findings carry, rule sets, and the document index.
 #include <chrono>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "check_core.h"
 #include "lint.h"
+#include "page_table.h"
 
 namespace {
 
 using namespace pagelint;
+using namespace std::string_literals;
 
 // Each event as one short line: findings as
 // "LINE:BEGIN-END severity rule 'target' fix:NAME note:LINE".
@@ -165,6 +169,40 @@ TEST(Core, IndexHoldsPagesLinksAndWhatTheyReach) {
     EXPECT_EQ(index.links[3].target_columns, (ByteRange{9, 9}));
 }
 
+// The pages a target reaches (for the unreachable and ambiguous warnings)
+// against a linear scan, on names that share long leading parts and bytes
+// whose folded and raw orders differ, around the 16-byte heads.
+TEST(Core, LeadingRangesAgreeWithLinearScan) {
+    const std::string alphabet = "aAbZ[{@`\x7f\x80\xff";
+    std::mt19937 random(11);
+    const auto word = [&](std::size_t longest) {
+        std::string w(random() % (longest + 1), ' ');
+        for (char &c : w) c = alphabet[random() % alphabet.size()];
+        return w;
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) names.push_back(i % 3 ? "abababababababab"s.substr(0, random() % 17) + word(6) : word(20));
+    PageTable table(true);
+    for (std::size_t i = 0; i < names.size(); ++i) table.add({names[i], static_cast<std::int64_t>(i + 1), 0});
+    table.sort();
+    std::set<std::string> folded;
+    for (const auto &n : names) {
+        std::string f = n;
+        for (char &c : f) c = fold(c);
+        folded.insert(f);
+    }
+    ASSERT_EQ(table.size(), folded.size());
+    for (int i = 0; i < 2000; ++i) {
+        const std::string &n = names[random() % names.size()];
+        const std::string target = i % 2 ? n.substr(0, random() % (n.size() + 1)) + word(1) : word(18);
+        std::size_t led = 0;
+        for (const auto &f : folded) led += leads(target, f);
+        const auto [first, last] = table.leading_range(target);
+        ASSERT_EQ(last - first, led) << target;
+        for (std::size_t k = first; k < last; ++k) ASSERT_TRUE(leads(target, table.folded(k))) << target;
+    }
+}
+
 // Suggestions stay fast on a large script full of broken links: within a
 // few times the check without them (a search of every name for every broken
 // link would take minutes).
@@ -180,8 +218,8 @@ TEST(Core, SuggestionsOnManyPagesStayFast) {
     RuleSet plain = RuleSet::standard();
     plain.suggest = false;
     Recorder with, without;
-    const double reference = seconds(plain, without);
-    const double took = seconds(RuleSet::standard(), with);
+    [[maybe_unused]] const double reference = seconds(plain, without);
+    [[maybe_unused]] const double took = seconds(RuleSet::standard(), with);
     ASSERT_EQ(with.findings.size(), 2000u + 29999u);  // the broken links, then the unreached pages
     EXPECT_EQ(with.findings[0].fixes.size(), 1u);
     EXPECT_EQ(with.findings[0].fixes[0].replacement, "room_100000_keeper");

@@ -33,7 +33,12 @@ ByteRange range_of(std::string_view line, std::string_view part) {
 
 std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &table, const Collected &collected,
                                        Findings &out) {
-    std::optional<std::string> current;  // none: no page open
+    std::string current;     // the open page's name, as the checking pass shows it
+    bool page_open = false;  // no page is open before the first declaration and after "[endpage]"
+    const auto page = [&]() -> std::optional<std::string> {
+        if (!page_open) return std::nullopt;
+        return current;
+    };
     std::int64_t line_number = 0;
     std::int64_t links = 0;  // links seen since the last declaration
     const bool cased = out.wants(Rule::tag_case);
@@ -67,23 +72,24 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
         table.find_pages(targets, accepted);
         std::size_t answer = 0;
         for (const auto &[number, line, tags] : tagged) {
-            if (cased)
-                for (const MiscasedTag &odd : miscased_tags(line))
-                {
+            if (cased) {
+                for (const MiscasedTag &odd : miscased_tags(line)) {
                     const ByteRange columns{odd.at, odd.at + odd.tag.size()};
-                    Finding finding = finding_at(Rule::tag_case, number, columns, current,
+                    Finding finding = finding_at(Rule::tag_case, number, columns, page(),
                                                  std::string(line.substr(odd.at, odd.tag.size())));
                     finding.fixes.push_back({number, columns, std::string(odd.tag)});
                     out.add(std::move(finding));
                 }
+            }
             if (tags.page != LineTags::none) {
                 links = 0;
-                current = std::string(opened_name(line));
+                current.assign(opened_name(line));  // keeps its room, page after page
+                page_open = true;
                 while (repeat < repeats.size() && repeats[repeat].again.line < number) ++repeat;
                 if (duplicates && repeat < repeats.size() && repeats[repeat].again.line == number) {
                     const auto &[again, first] = repeats[repeat];
                     Finding finding = finding_at(Rule::page_duplicate, number,
-                                                 {again.column, again.column + again.name.size()}, current,
+                                                 {again.column, again.column + again.name.size()}, page(),
                                                  std::string(again.name));
                     finding.related.push_back(
                         {first.line, {first.column, first.column + first.name.size()}, "first declared here"});
@@ -93,15 +99,15 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
             if (tags.endpage != LineTags::none) {
                 if (links == 0)
                     out.add(finding_at(Rule::page_no_links, number,
-                                       {tags.endpage, tags.endpage + tag::endpage.size()}, current));
-                current.reset();
+                                       {tags.endpage, tags.endpage + tag::endpage.size()}, page()));
+                page_open = false;
             }
             if (const auto &link = tags.link) {
                 ++links;
                 if (!link->closed) {
-                    out.add(finding_at(Rule::link_unclosed, number, {link->at, text_end(line)}, current));
+                    out.add(finding_at(Rule::link_unclosed, number, {link->at, text_end(line)}, page()));
                 } else if (!accepted[answer++]) {
-                    Finding finding = finding_at(Rule::link_unknown, number, range_of(line, link->target), current,
+                    Finding finding = finding_at(Rule::link_unknown, number, range_of(line, link->target), page(),
                                                  std::string(link->target));
                     if (suggester)
                         for (const std::string_view name : suggester->nearest(link->target))
@@ -117,12 +123,12 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                     if (ambiguous && last - first >= 2 && !leads(link->target, "exit") &&
                         table.folded(first).size() != link->target.size()) {
                         Finding finding = finding_at(Rule::link_ambiguous, number, range_of(line, link->target),
-                                                     current, std::string(link->target));
+                                                     page(), std::string(link->target));
                         for (std::size_t n = first; n < last && n < first + 3; ++n) {
-                            const auto &page = table.first(n);
+                            const auto &candidate = table.first(n);
                             finding.related.push_back(
-                                {page.line, {page.column, page.column + page.name.size()},
-                                 "may lead to '" + std::string(page.name) + "'"});
+                                {candidate.line, {candidate.column, candidate.column + candidate.name.size()},
+                                 "may lead to '" + std::string(candidate.name) + "'"});
                         }
                         out.add(std::move(finding));
                     }
@@ -140,9 +146,10 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
         if (leading == 0 && table.first(n).line != collected.first_page_line) unreached.push_back(&table.first(n));
     }
     std::sort(unreached.begin(), unreached.end(), [](const auto *a, const auto *b) { return a->line < b->line; });
-    for (const auto *page : unreached)
-        out.add(finding_at(Rule::page_unreachable, page->line, {page->column, page->column + page->name.size()},
-                           std::string(page->name), std::string(page->name)));
+    for (const auto *declared : unreached)
+        out.add(finding_at(Rule::page_unreachable, declared->line,
+                           {declared->column, declared->column + declared->name.size()}, std::string(declared->name),
+                           std::string(declared->name)));
     return std::nullopt;
 }
 

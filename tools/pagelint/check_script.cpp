@@ -1,6 +1,7 @@
 // The checker's entry points: one file's check is a collecting pass, the
 // held-back unclosed declarations, then the checking pass; a file without
 // declarations gets no totals.
+#include <algorithm>
 #include <new>
 #include <variant>
 
@@ -20,7 +21,10 @@ void Findings::add(Finding &&finding) {
 namespace {
 
 Outcome check_input(std::string_view name, ScriptInput &input, const RuleSet &rules, CheckSink &sink) {
-    PageTable table;
+    const bool warnings = std::any_of(pagelint::rules().begin(), pagelint::rules().end(), [&](const RuleInfo &rule) {
+        return !rule.legacy && rules.enabled(rule.rule);
+    });
+    PageTable table(warnings || rules.suggest);
     Collected collected;
     try {
         collected = collect_pages(input, table);

@@ -240,12 +240,26 @@ void PageTable::find_pages(std::span<const std::string_view> targets, std::span<
 }
 
 // The names that begin with the folded target follow one another from the
-// first name not below it.
+// first name not below it. Both ends are searched in the heads first: a
+// name whose head is below the key's is below the key, and for a key of up
+// to 16 bytes the names it leads are exactly those whose heads begin with
+// it.
 std::pair<std::size_t, std::size_t> PageTable::leading_range(std::string_view target) const {
+    if (target.empty()) return {0, size()};
+    const Head key_head = head(target);
+    const std::size_t from = static_cast<std::size_t>(std::lower_bound(heads_.begin(), heads_.end(), key_head) - heads_.begin());
+    if (target.size() <= sizeof(Head)) {
+        const int unused = 8 * static_cast<int>(sizeof(Head) - target.size());
+        const Head highest = unused == 0 ? key_head : key_head | ((Head{1} << unused) - 1);
+        const auto to = std::upper_bound(heads_.begin() + static_cast<std::ptrdiff_t>(from), heads_.end(), highest);
+        return {from, static_cast<std::size_t>(to - heads_.begin())};
+    }
+    // A longer key leads only names of its own head.
+    const auto same_head = std::upper_bound(heads_.begin() + static_cast<std::ptrdiff_t>(from), heads_.end(), key_head);
     std::string key(target);
     for (char &c : key) c = fold(c);
-    const std::size_t first = first_name_not_below(0, key);
-    std::size_t low = first, high = size();
+    const std::size_t first = first_name_not_below(from, key);
+    std::size_t low = first, high = std::max(first, static_cast<std::size_t>(same_head - heads_.begin()));
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
         if (name(mid).starts_with(key))
@@ -262,8 +276,10 @@ void PageTable::add(const Declaration &declaration) {
         if (text_.size() + name.size() >= place_mask) throw std::bad_alloc();
         const std::size_t start = text_.size();
         starts_.push_back(start);
-        added_.push_back({raw_.size(), declaration});
-        raw_.append(name);
+        if (keep_) {
+            added_.push_back({raw_.size(), declaration});
+            raw_.append(name);
+        }
         text_.append(name).push_back('\n');
         for (char &c : std::span(text_).subspan(start)) c = fold(c);
     } catch (const std::bad_alloc &) {
@@ -310,12 +326,12 @@ void PageTable::build() {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Entry &entry = order[k];
         if (k > 0 && entry.head == order[k - 1].head && name(entry.name) == name(order[k - 1].name)) {
-            repeats_.push_back({declaration(entry.name), first.back()});
+            if (keep_) repeats_.push_back({declaration(entry.name), first.back()});
             continue;
         }
         starts.push_back(text.size());
         text.append(name(entry.name)).push_back('\n');
-        first.push_back(declaration(entry.name));
+        if (keep_) first.push_back(declaration(entry.name));
         heads.push_back(entry.head);
     }
     std::vector<Added>().swap(added_);

@@ -57,6 +57,10 @@ public:
         Declaration first;
     };
 
+    // keep_declarations: whether first() and repeats() are wanted (the
+    // warnings and suggestions need them; pagelint's errors do not).
+    explicit PageTable(bool keep_declarations) : keep_(keep_declarations) {}
+
     void add(const Declaration &declaration);  // throws PageIndexFull when out of room
     void sort();  // after the last add, before lookups; may throw PageIndexFull
 
@@ -69,7 +73,7 @@ public:
     // byte order.
     std::pair<std::size_t, std::size_t> leading_range(std::string_view target) const;
 
-    std::size_t size() const { return first_.size(); }  // distinct names, once sorted
+    std::size_t size() const { return starts_.size(); }  // distinct names, once sorted
     std::string_view folded(std::size_t i) const { return name(i); }
     const Declaration &first(std::size_t i) const { return first_[i]; }
     const std::vector<Repeat> &repeats() const { return repeats_; }  // in line order
@@ -88,6 +92,7 @@ private:
     // Folded names one after another, each followed by a line end (no name
     // holds one: names are cut from within a line); starts_ holds where each
     // begins. Sorted and without repeats once sort() is done.
+    bool keep_;
     std::string text_;
     std::vector<std::uint64_t> starts_;
     struct Added {

@@ -40,8 +40,8 @@ ScriptIndex build_index(std::string_view text) {
             open.reset();
         }
         if (const auto &link = tags.link) {
-            const std::size_t end = link->at + link->tag.size();
-            IndexedLink entry{link->tag, number, {link->at, end}, {end, end}, link->closed, {}, false};
+            const std::size_t end = link->at + link->tag().size();
+            IndexedLink entry{link->tag(), number, {link->at, end}, {end, end}, link->closed, {}, false};
             if (link->closed) {
                 entry.target_columns = {end, end + link->target.size()};
                 entry.target = link->target;

@@ -68,8 +68,9 @@ void read_tags(std::string_view line, LineTags &tags) {
         if (link_at[k] == std::string_view::npos) continue;
         const std::string_view rest = line.substr(link_at[k] + tag::links[k].size());
         const auto *close = static_cast<const char *>(memrchr(rest.data(), '"', rest.size()));
-        tags.link = close ? Link{true, rest.substr(0, static_cast<std::size_t>(close - rest.data())), tag::links[k], link_at[k]}
-                          : Link{false, {}, tag::links[k], link_at[k]};
+        const auto kind = static_cast<std::uint8_t>(k);
+        tags.link = close ? Link{true, kind, rest.substr(0, static_cast<std::size_t>(close - rest.data())), link_at[k]}
+                          : Link{false, kind, {}, link_at[k]};
         return;
     }
     tags.random_page = has_random_page(line);

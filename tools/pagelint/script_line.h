@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,11 @@ std::string_view opened_name(std::string_view line);
 
 struct Link {
     bool closed;             // a double quote follows the tag
+    std::uint8_t kind;       // which of tag::links
     std::string_view target; // up to the last double quote of the line (empty when unclosed)
-    std::string_view tag;    // one of tag::links
     std::size_t at;          // where the tag begins in the line
+
+    std::string_view tag() const { return tag::links[kind]; }
 };
 
 // Which tags a line holds, from one pass over its '[' characters.
