@@ -52,7 +52,13 @@ std::string make_script(long pages, long links) {
 
 struct Figures {
     double median_ms, max_ms;
+    double query_median_ms = 0;  // a definition asked right after the change
 };
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 // Times `rounds` edits of line `line` of text, each typing a letter at
 // `column` or taking it out again. In a link target a link-unknown finding
@@ -67,7 +73,7 @@ Figures time_edits(const std::string &text, int line, int column, int rounds, bo
                        {"method", "textDocument/didOpen"},
                        {"params", {{"textDocument", {{"uri", uri}, {"version", 0}, {"text", text}}}}}}
                       .dump());
-    std::vector<double> times;
+    std::vector<double> times, queries;
     for (int round = 1; round <= rounds; ++round) {
         const bool add = round % 2 == 1;
         const json range = {{"start", {{"line", line}, {"character", column}}},
@@ -88,10 +94,17 @@ Figures time_edits(const std::string &text, int line, int column, int rounds, bo
             std::exit(1);
         }
         times.push_back(std::chrono::duration<double, std::milli>((in_link ? transport.written : handled) - start).count());
+        // The first query after a change makes the document's index again.
+        const Clock::time_point asked = Clock::now();
+        server.handle(json{{"jsonrpc", "2.0"},
+                           {"id", round},
+                           {"method", "textDocument/definition"},
+                           {"params",
+                            {{"textDocument", {{"uri", uri}}}, {"position", {{"line", line}, {"character", column}}}}}}
+                          .dump());
+        queries.push_back(std::chrono::duration<double, std::milli>(transport.written - asked).count());
     }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    return {sorted[sorted.size() / 2], sorted.back()};
+    return {median(times), *std::max_element(times.begin(), times.end()), median(queries)};
 }
 
 }  // namespace
@@ -109,8 +122,9 @@ int main(int argc, char **argv) {
     const long middle = pages / 2;
     const int line = static_cast<int>(middle * (links + 3) + 2);
     const Figures f = time_edits(big, line, 40, rounds, true);
-    std::printf("%ld pages, %ld links each (%.1f MB): change to diagnostics sent: median %.2f ms, slowest %.2f ms\n",
-                pages, links, static_cast<double>(big.size()) / 1e6, f.median_ms, f.max_ms);
+    std::printf("%ld pages, %ld links each (%.1f MB): change to diagnostics sent: median %.2f ms, slowest %.2f ms; "
+                "a definition then: median %.2f ms\n",
+                pages, links, static_cast<double>(big.size()) / 1e6, f.median_ms, f.max_ms, f.query_median_ms);
     const Figures prose = time_edits(big, line - 1, 10, rounds, false);
     std::printf("the same, a letter typed in prose: change handled: median %.2f ms, slowest %.2f ms\n",
                 prose.median_ms, prose.max_ms);

@@ -11,8 +11,18 @@ struct ScriptWorkspace::Document {
     std::string text;
     std::int64_t version = 0;
     LineMap lines{std::string_view{}};
-    pagelint::ScriptIndex index;
     std::vector<Finding> findings;
+
+    // The index, made when a query first needs it after a change: the
+    // findings do not wait for it, and edits without queries never pay for it.
+    const pagelint::ScriptIndex &index() const {
+        if (!index_) index_ = pagelint::build_index(text);
+        return *index_;
+    }
+    void retagged() { index_.reset(); }
+
+private:
+    mutable std::optional<pagelint::ScriptIndex> index_;
 };
 
 // The span of columns of a line of the checker (lines from 1).

@@ -86,15 +86,15 @@ std::vector<Location> ScriptWorkspace::definition(const std::string &uri, Place 
     const Document *d = find(uri);
     if (!d) return {};
     std::vector<Location> out;
-    if (const IndexedLink *link = link_at(d->index, d->lines.line(d->text, at.line), at))
-        for (const std::size_t i : d->index.pages_of(*link)) out.push_back({uri, name_span(d->index.pages[i])});
+    if (const IndexedLink *link = link_at(d->index(), d->lines.line(d->text, at.line), at))
+        for (const std::size_t i : d->index().pages_of(*link)) out.push_back({uri, name_span(d->index().pages[i])});
     return out;
 }
 
 std::vector<Location> ScriptWorkspace::references(const std::string &uri, Place at, bool with_declaration) const {
     const Document *d = find(uri);
     if (!d) return {};
-    const ScriptIndex &index = d->index;
+    const ScriptIndex &index = d->index();
     const std::vector<std::size_t> pages = pages_named_at(index, d->lines.line(d->text, at.line), at);
     std::vector<std::size_t> ranks;
     std::vector<Location> out;
@@ -113,7 +113,7 @@ std::optional<Completion> ScriptWorkspace::completion(const std::string &uri, Pl
     const Document *d = find(uri);
     if (!d) return std::nullopt;
     const std::string_view line = d->lines.line(d->text, at.line);
-    const IndexedLink *link = link_at(d->index, line, at);
+    const IndexedLink *link = link_at(d->index(), line, at);
     if (!link) return std::nullopt;
     const std::size_t begin = link->target_columns.begin;
     const std::size_t end = link->closed ? link->target_columns.end : std::max(begin, std::min(at.column, line.size()));
@@ -121,7 +121,7 @@ std::optional<Completion> ScriptWorkspace::completion(const std::string &uri, Pl
     const std::string prefix = folded(line.substr(begin, at.column - begin));
 
     Completion out{{{at.line, begin}, {at.line, end}}, {}, false};
-    const ScriptIndex &index = d->index;
+    const ScriptIndex &index = d->index();
     const auto name = [&](std::size_t rank) -> const std::string & { return index.pages[index.sorted[rank]].folded; };
     std::size_t rank = static_cast<std::size_t>(
         std::ranges::partition_point(index.sorted, [&](std::size_t i) { return index.pages[i].folded < prefix; }) -
@@ -142,7 +142,7 @@ std::vector<Symbol> ScriptWorkspace::symbols(const std::string &uri) const {
     const Document *d = find(uri);
     if (!d) return {};
     std::vector<Symbol> out;
-    const auto &pages = d->index.pages;
+    const auto &pages = d->index().pages;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const auto start = static_cast<std::size_t>(pages[i].line - 1);
         std::size_t last = d->lines.lines() - 1;  // to the end of the text, or the line before the next page
@@ -158,7 +158,7 @@ std::vector<Symbol> ScriptWorkspace::symbols(const std::string &uri) const {
 RenameResult ScriptWorkspace::rename(const std::string &uri, Place at, const std::string &new_name) const {
     const Document *d = find(uri);
     if (!d) return std::string("the document is not open");
-    const ScriptIndex &index = d->index;
+    const ScriptIndex &index = d->index();
     if (new_name.empty()) return std::string("a page needs a name");
     if (new_name.find_first_of(std::string_view("\"\n\r\0", 4)) != std::string::npos ||
         new_name.find(pagelint::tag::endpage) != std::string::npos)

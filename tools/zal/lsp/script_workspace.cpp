@@ -1,16 +1,12 @@
-// The workspace's documents: opened, changed and closed, each re-indexed and
-// re-checked after every change, its findings handed to the callback.
+// The workspace's documents: opened, changed and closed, each re-checked
+// after every change that can touch a tag, its findings handed to the callback.
 #include "script_workspace.h"
-
-#include <future>
 
 #include "script_document.h"
 
 namespace zal::lsp {
 
 namespace {
-
-constexpr std::size_t parallel_from = std::size_t{1} << 20;  // bytes of text
 
 // Collects the findings of one check.
 class Collector final : public pagelint::CheckSink {
@@ -95,14 +91,8 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
 void ScriptWorkspace::close(const std::string &uri) { documents_.erase(uri); }
 
 void ScriptWorkspace::refresh(const std::string &uri, Document &d) {
-    // The check and the index read the text apart from each other: side by
-    // side, a large script's change waits for the slower of the two only. A
-    // small script's pair takes less time than starting a thread.
-    const bool large = d.text.size() >= parallel_from;
-    auto findings = std::async(large ? std::launch::async : std::launch::deferred,
-                               [&] { return check_script(uri, d.text); });
-    d.index = pagelint::build_index(d.text);
-    d.findings = findings.get();
+    d.retagged();
+    d.findings = check_script(uri, d.text);
     on_findings_(uri, d.version, d.findings);
 }
 
