@@ -85,9 +85,10 @@ Span name_span(const IndexedPage &page) { return span_of(page.line, page.name_co
 std::vector<Location> ScriptWorkspace::definition(const std::string &uri, Place at) const {
     const Document *d = find(uri);
     if (!d) return {};
+    const ScriptIndex &index = d->index();
     std::vector<Location> out;
-    if (const IndexedLink *link = link_at(d->index(), d->lines.line(d->text, at.line), at))
-        for (const std::size_t i : d->index().pages_of(*link)) out.push_back({uri, name_span(d->index().pages[i])});
+    if (const IndexedLink *link = link_at(index, d->lines.line(d->text, at.line), at))
+        for (const std::size_t i : index.pages_of(*link)) out.push_back({uri, name_span(index.pages[i])});
     return out;
 }
 
@@ -113,7 +114,8 @@ std::optional<Completion> ScriptWorkspace::completion(const std::string &uri, Pl
     const Document *d = find(uri);
     if (!d) return std::nullopt;
     const std::string_view line = d->lines.line(d->text, at.line);
-    const IndexedLink *link = link_at(d->index(), line, at);
+    const ScriptIndex &index = d->index();
+    const IndexedLink *link = link_at(index, line, at);
     if (!link) return std::nullopt;
     const std::size_t begin = link->target_columns.begin;
     const std::size_t end = link->closed ? link->target_columns.end : std::max(begin, std::min(at.column, line.size()));
@@ -121,7 +123,6 @@ std::optional<Completion> ScriptWorkspace::completion(const std::string &uri, Pl
     const std::string prefix = folded(line.substr(begin, at.column - begin));
 
     Completion out{{{at.line, begin}, {at.line, end}}, {}, false};
-    const ScriptIndex &index = d->index();
     const auto name = [&](std::size_t rank) -> const std::string & { return index.pages[index.sorted[rank]].folded; };
     std::size_t rank = static_cast<std::size_t>(
         std::ranges::partition_point(index.sorted, [&](std::size_t i) { return index.pages[i].folded < prefix; }) -
@@ -195,7 +196,8 @@ RenameResult ScriptWorkspace::rename(const std::string &uri, Place at, const std
     }
     // Every link must reach the pages it reached, no more.
     const ScriptIndex renamed_index = pagelint::build_index(renamed);
-    for (std::size_t k = 0; k < index.links.size() && k < renamed_index.links.size(); ++k)
+    if (renamed_index.links.size() != index.links.size()) return std::string("the renamed script would hold other links");
+    for (std::size_t k = 0; k < index.links.size(); ++k)
         if (reached(index, index.links[k]) != reached(renamed_index, renamed_index.links[k]))
             return "the link at line " + std::to_string(index.links[k].line) + " would then reach other pages";
     const std::vector<Finding> after = check_script(uri, renamed);
