@@ -27,6 +27,7 @@ public:
         written = Clock::now();
         diagnostics = body.find("publishDiagnostics") != std::string_view::npos;
     }
+    bool pending() override { return false; }  // each change is handled alone
     Clock::time_point written;
     bool diagnostics = false;
 };

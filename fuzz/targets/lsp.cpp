@@ -1,7 +1,7 @@
 // Fuzz target "lsp": the language server on arbitrary bytes. Input: one byte
 // whose low bit picks what the rest is: (0) bytes on the wire after an
 // initialize request, framed or not; (1) the text of an open script, which
-// is then changed and asked every query at each page and link it holds.
+// is then asked queries at columns of its first lines and changed.
 #include "harness.h"
 
 #include <string>
@@ -50,6 +50,7 @@ void text(std::string_view bytes) {
     workspace.change(uri, 2,
                      {{zal::lsp::Range{{0, 3}, {1, 2}}, "[goto=\""}, {zal::lsp::Range{{99, 0}, {99, 9}}, "\"]"}},
                      zal::lsp::Encoding::utf16);
+    workspace.flush();
     expect(published == 2, "a change did not publish its findings");
 }
 

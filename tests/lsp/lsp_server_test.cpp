@@ -126,6 +126,24 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
     EXPECT_TRUE(sets[3]["diagnostics"].empty());
 }
 
+TEST(Diagnostics, ABurstOfChangesIsCheckedOnceForTheLatestVersion) {
+    const auto edit = [](int version, const std::string &target) {
+        return notice("textDocument/didChange",
+                      {{"textDocument", {{"uri", kUri}, {"version", version}}},
+                       {"contentChanges", {{{"range", range(1, 9, 1, 13)}, {"text", target}}}}});
+    };
+    const Replies r = run({request(0, "initialize"), notice("initialized"), open_doc(kScript), edit(2, "shop"),
+                           edit(3, "shpo"), edit(4, "shop"), request(1, "textDocument/codeAction",
+                                                                     {{"textDocument", {{"uri", kUri}}},
+                                                                      {"range", range(1, 0, 1, 0)}})});
+    const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0]["version"], 1);
+    EXPECT_EQ(sets[1]["version"], 4);
+    for (const json &d : sets[1]["diagnostics"]) EXPECT_NE(d["code"], "link-unknown");
+    EXPECT_TRUE(r.answer(1)["result"].empty());  // the fix is made: nothing left to offer
+}
+
 TEST(Diagnostics, ProseEditsNeedNoCheckLineEndsAndTagsDo) {
     const auto edit = [](int version, int line, int character, const std::string &text) {
         return notice("textDocument/didChange",

@@ -49,22 +49,37 @@ inline Replies run_raw(const std::string &input) {
     return replies;
 }
 
+// Every message at hand at once, as a client that sends a burst.
 inline Replies run(const std::vector<json> &messages) {
     std::string input;
     for (const json &m : messages) input += zal::lsp::frame(m.dump());
     return run_raw(input);
 }
 
+// One message after another, each handled before the next comes, as a
+// client that waits between keystrokes.
+inline Replies step(const std::vector<json> &messages) {
+    zal::lsp::MemoryTransport transport("");
+    zal::lsp::LspServer server(transport);
+    for (const json &m : messages)
+        if (!server.handle(m.dump())) break;
+    Replies replies;
+    replies.status = server.run();  // the input is over: the status of the session
+    for (const std::string &body : transport.written) replies.messages.push_back(json::parse(body));
+    return replies;
+}
+
 inline const std::string kUri = "file:///work/s.txt";
 
-// initialize and initialized, then the messages, then shutdown and exit.
+// initialize and initialized, then the messages, then shutdown and exit,
+// one after another.
 inline Replies session(std::vector<json> messages, json capabilities = json::object()) {
     std::vector<json> all = {request(0, "initialize", {{"capabilities", std::move(capabilities)}}),
                              notice("initialized")};
     all.insert(all.end(), messages.begin(), messages.end());
     all.push_back(request(9999, "shutdown"));
     all.push_back(notice("exit"));
-    return run(all);
+    return step(all);
 }
 
 inline json open_doc(const std::string &text, int version = 1) {

@@ -33,6 +33,9 @@ public:
     // input that ends inside a frame yields end.
     Frame next();
 
+    // Whether bytes of the input are held already, read but not yet taken.
+    bool buffered() const { return at_ < buffer_.size(); }
+
 private:
     enum class Line { text, blank, end };
     Line header_line(std::string &line);

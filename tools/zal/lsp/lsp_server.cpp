@@ -74,6 +74,8 @@ bool LspServer::handle(const std::string &body) {
     } else {
         request(*id, method->get<std::string>(), given);
     }
+    // Changes that came in a burst are checked once, after the last of them.
+    if (!exited_ && !transport_.pending()) workspace_.flush();
     return !exited_;
 }
 
@@ -93,6 +95,7 @@ void LspServer::request(const json &id, const std::string &method, const json &p
     if (!initialized_ && method != "initialize")
         return reply_error(id, kServerNotInitialized, "the server is not initialized");
     if (shut_down_) return reply_error(id, kInvalidRequest, "the server is shut down");
+    workspace_.flush();  // an answer reflects every change before it
     try {
         reply(id, (this->*found->second)(params));
     } catch (const json::exception &e) {

@@ -12,6 +12,7 @@ struct ScriptWorkspace::Document {
     std::int64_t version = 0;
     LineMap lines{std::string_view{}};
     std::vector<Finding> findings;
+    bool stale = false;  // changed since its findings were made
 
     // The index, made when a query first needs it after a change: the
     // findings do not wait for it, and edits without queries never pay for it.

@@ -1,5 +1,5 @@
 // The workspace's documents: opened, changed and closed, each re-checked
-// after every change that can touch a tag, its findings handed to the callback.
+// after changes that can touch a tag, its findings handed to the callback.
 #include "script_workspace.h"
 
 #include "script_document.h"
@@ -84,14 +84,23 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
     // Prose typed between tags changes neither the index nor the findings:
     // no check to run, and nothing new to publish (a large script's check
     // takes far longer than the edit).
-    if (retag) refresh(uri, d);
+    if (retag) {
+        d.retagged();
+        d.stale = true;
+    }
     return true;
+}
+
+void ScriptWorkspace::flush() {
+    for (auto &[uri, document] : documents_)
+        if (document->stale) refresh(uri, *document);
 }
 
 void ScriptWorkspace::close(const std::string &uri) { documents_.erase(uri); }
 
 void ScriptWorkspace::refresh(const std::string &uri, Document &d) {
     d.retagged();
+    d.stale = false;
     d.findings = check_script(uri, d.text);
     on_findings_(uri, d.version, d.findings);
 }

@@ -76,10 +76,15 @@ public:
     explicit ScriptWorkspace(OnFindings on_findings);
     ~ScriptWorkspace();
 
+    // Opening checks the document at once.
     void open(const std::string &uri, std::int64_t version, std::string text);
-    // False when the document is not open.
+    // Applies the edits; the document is checked at the next flush. False
+    // when the document is not open.
     bool change(const std::string &uri, std::int64_t version, const std::vector<TextEdit> &edits, Encoding encoding);
     void close(const std::string &uri);
+    // Checks every document changed since its last check and hands over its
+    // findings: after a burst of changes, once, for the latest version.
+    void flush();
 
     // The text of an open document, or none.
     const std::string *text(const std::string &uri) const;

@@ -1,6 +1,7 @@
 // The transports: frames over file descriptors, and in memory.
 #include "transport.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +24,14 @@ StreamTransport::StreamTransport(int in, int out)
               if (errno != EINTR) return 0;  // a read error ends the input
           }
       }),
+      in_(in),
       out_(out) {}
+
+bool StreamTransport::pending() {
+    if (reader_.buffered()) return true;
+    pollfd input{in_, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;  // readable, or at its end: either way no wait
+}
 
 void StreamTransport::write(std::string_view body) {
     const std::string bytes = frame(body);

@@ -17,6 +17,9 @@ public:
     virtual FrameReader::Frame read() = 0;
     // Sends one message body as a frame.
     virtual void write(std::string_view body) = 0;
+    // Whether more of the client's input is at hand, so that a read would
+    // not wait: the server then takes it before checking what has changed.
+    virtual bool pending() = 0;
 };
 
 // Frames on two file descriptors (standard input and output by default).
@@ -25,9 +28,11 @@ public:
     explicit StreamTransport(int in = 0, int out = 1);
     FrameReader::Frame read() override { return reader_.next(); }
     void write(std::string_view body) override;
+    bool pending() override;
 
 private:
     FrameReader reader_;
+    int in_;
     int out_;
 };
 
@@ -38,6 +43,7 @@ public:
     explicit MemoryTransport(std::string input);
     FrameReader::Frame read() override { return reader_.next(); }
     void write(std::string_view body) override { written.emplace_back(body); }
+    bool pending() override { return reader_.buffered() || at_ < input_.size(); }
 
     std::vector<std::string> written;
 
