@@ -54,6 +54,7 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
     std::vector<TaggedLine> tagged;        // the block's lines that hold a tag
     std::vector<std::string_view> targets; // their closed links' targets, in order
     std::vector<char> accepted;            // the lookup of each target
+    std::vector<std::size_t> found;        // the name each target is in whole, for the warnings
     // Every tag holds a '[' or a '=', so only lines with either are read.
     const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     const auto failure = input.each_block([&](std::string_view lines) {
@@ -69,7 +70,8 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
         const std::int64_t count = each_script_line(lines, tag_bytes, on_line);
         line_number += count;  // after the block, whose lines count from it
         accepted.resize(targets.size());
-        table.find_pages(targets, accepted);
+        if (reach || ambiguous) found.resize(targets.size());
+        table.find_pages(targets, accepted, found);
         std::size_t answer = 0;
         for (const auto &[number, line, tags] : tagged) {
             if (cased) {
@@ -106,7 +108,7 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                 ++links;
                 if (!link->closed) {
                     out.add(finding_at(Rule::link_unclosed, number, {link->at, text_end(line)}, page()));
-                } else if (!accepted[answer++]) {
+                } else if (const std::size_t at = answer++; !accepted[at]) {
                     Finding finding = finding_at(Rule::link_unknown, number, range_of(line, link->target), page(),
                                                  std::string(link->target));
                     if (suggester)
@@ -114,7 +116,9 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                             finding.fixes.push_back({number, finding.columns, std::string(name)});
                     out.add(std::move(finding));
                 } else if (reach || ambiguous) {
-                    const auto [first, last] = table.leading_range(link->target);
+                    const std::size_t whole = found[at];
+                    const auto [first, last] =
+                        whole != PageTable::npos ? table.leading_range_of(whole) : table.leading_range(link->target);
                     if (reach && first < last) {
                         ++reached[first];
                         --reached[last];

@@ -99,26 +99,29 @@ Head head(std::string_view name) {
 // stays in the cache, searched first to pick the group a key falls in.
 constexpr std::size_t group = 4;
 
-// Open addressing over the names: each slot holds where a name begins in
-// the packed names + 1 (0 when empty) in the low 40 bits of its tag and a
-// part of the name's hash above, then the name's key.
+// Open addressing over the names: each slot holds the name's index + 1 (0
+// when empty) in the low 40 bits of its tag and a part of the name's hash
+// above, then the name's key.
 constexpr int place_bits = 40;
 constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
+constexpr std::size_t no_name = PageTable::npos;
 
 std::uint64_t check_of(std::uint64_t h) { return h >> place_bits; }
 
-// Whether target, with the given key and hash, is a name of the table.
-// The table comes as plain spans, so that its addresses stay in registers
-// across the caller's stores.
-bool is_a_name(std::span<const Slot> slots, std::string_view names, std::string_view target, const Key &key,
-               std::uint64_t h) {
+// The index of the name that target is (with the given key and hash), or
+// no_name. The table comes as plain spans, so that its addresses stay in
+// registers across the caller's stores; starts, where each name begins in
+// names, is read only for names longer than a key.
+std::size_t name_index(std::span<const Slot> slots, std::span<const std::uint64_t> starts, std::string_view names,
+                       std::string_view target, const Key &key, std::uint64_t h) {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
         const Slot &slot = slots[i];
-        if (slot.tag == 0) return false;
+        if (slot.tag == 0) return no_name;
+        const std::size_t index = (slot.tag & place_mask) - 1;
         if (slot.tag >> place_bits == check_of(h) && slot.key == key &&
-            (target.size() < key_size || rest_at(names, target, (slot.tag & place_mask) - 1)))
-            return true;
+            (target.size() < key_size || rest_at(names, target, starts[index])))
+            return index;
     }
 }
 
@@ -140,7 +143,7 @@ void PageTable::index_names() {
         const std::uint64_t h = hash(key, name);
         std::size_t i = h & (size - 1);
         while (slots_[i].tag != 0) i = (i + 1) & (size - 1);
-        slots_[i] = Slot{check_of(h) << place_bits | (starts_[n] + 1), key};
+        slots_[i] = Slot{check_of(h) << place_bits | (n + 1), key};
     }
 }
 
@@ -217,7 +220,8 @@ void PageTable::find_leading_parts(std::span<const std::string_view> targets, st
     }
 }
 
-void PageTable::find_pages(std::span<const std::string_view> targets, std::span<char> accepted) const {
+void PageTable::find_pages(std::span<const std::string_view> targets, std::span<char> accepted,
+                           std::span<std::size_t> found) const {
     // Each lookup fetches its home slot `ahead` lookups before it runs, so
     // that it finds the slot in the cache instead of waiting for it.
     constexpr std::size_t ahead = 16;
@@ -233,7 +237,9 @@ void PageTable::find_pages(std::span<const std::string_view> targets, std::span<
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i + ahead < targets.size() && !slots.empty()) __builtin_prefetch(&slots[hashes[i + ahead] & mask]);
-        accepted[i] = leads(targets[i], "exit") || (!slots.empty() && is_a_name(slots, names, targets[i], keys[i], hashes[i]));
+        const std::size_t n = slots.empty() ? no_name : name_index(slots, starts_, names, targets[i], keys[i], hashes[i]);
+        if (!found.empty()) found[i] = n;
+        accepted[i] = leads(targets[i], "exit") || n != no_name;
         if (!accepted[i]) parts.push_back(i);
     }
     find_leading_parts(targets, parts, accepted);
@@ -246,6 +252,13 @@ void PageTable::find_pages(std::span<const std::string_view> targets, std::span<
 // it.
 std::pair<std::size_t, std::size_t> PageTable::leading_range(std::string_view target) const {
     if (target.empty()) return {0, size()};
+    if (slots_.empty()) return {0, 0};
+    // A whole name, the usual target, begins its own range, which seldom
+    // holds more: the end is galloped to from there.
+    const Key key_of_target = key_of(target);
+    if (const std::size_t n = name_index(slots_, starts_, text_, target, key_of_target, hash(key_of_target, target));
+        n != no_name)
+        return leading_range_of(n);
     const Head key_head = head(target);
     const std::size_t from = static_cast<std::size_t>(std::lower_bound(heads_.begin(), heads_.end(), key_head) - heads_.begin());
     if (target.size() <= sizeof(Head)) {
@@ -268,6 +281,25 @@ std::pair<std::size_t, std::size_t> PageTable::leading_range(std::string_view ta
             high = mid;
     }
     return {first, low};
+}
+
+std::pair<std::size_t, std::size_t> PageTable::leading_range_of(std::size_t n) const {
+    if (!ends_.empty()) return {n, ends_[n]};
+    const std::string_view whole = name(n);
+    std::size_t low = n + 1, high = n + 1;  // names before low begin with whole
+    for (std::size_t step = 1; high < size() && name(high).starts_with(whole); step *= 2) {
+        low = high + 1;
+        high = low + step;
+    }
+    high = std::min(high, size());
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (name(mid).starts_with(whole))
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return {n, low};
 }
 
 void PageTable::add(const Declaration &declaration) {
@@ -344,6 +376,22 @@ void PageTable::build() {
     group_ends_.reserve(heads_.size() / group);
     for (std::size_t i = group - 1; i < heads_.size(); i += group) group_ends_.push_back(heads_[i]);
     index_names();
+    if (keep_) find_ends();
+}
+
+// The names that begin with a name follow it; those open at name k are a
+// chain of leading parts of one another, held on a stack, each closed by
+// the first later name it does not lead.
+void PageTable::find_ends() {
+    ends_.assign(size(), size());
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < size(); ++k) {
+        while (!open.empty() && !name(k).starts_with(name(open.back()))) {
+            ends_[open.back()] = k;
+            open.pop_back();
+        }
+        open.push_back(k);
+    }
 }
 
 }  // namespace pagelint

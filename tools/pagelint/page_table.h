@@ -67,11 +67,19 @@ public:
     // accepted[i] = 1 when targets[i] is a leading part of "exit" or of a
     // name, else 0. The memory reads of the lookups overlap instead of
     // waiting one after another. Targets hold no line end or NUL.
-    void find_pages(std::span<const std::string_view> targets, std::span<char> accepted) const;
+    static constexpr std::size_t npos = ~std::size_t{0};
+
+    // found, when given (one per target), receives the index of the name
+    // each target is in whole, or npos.
+    void find_pages(std::span<const std::string_view> targets, std::span<char> accepted,
+                    std::span<std::size_t> found = {}) const;
 
     // The distinct names target leads, as positions [first, last) in folded
     // byte order.
     std::pair<std::size_t, std::size_t> leading_range(std::string_view target) const;
+    // The same for name n as the target, read from a table made by sort()
+    // when declarations are kept, else galloped to.
+    std::pair<std::size_t, std::size_t> leading_range_of(std::size_t n) const;
 
     std::size_t size() const { return starts_.size(); }  // distinct names, once sorted
     std::string_view folded(std::size_t i) const { return name(i); }
@@ -88,6 +96,7 @@ private:
                             std::span<char> accepted) const;
     void build();
     void index_names();
+    void find_ends();
 
     // Folded names one after another, each followed by a line end (no name
     // holds one: names are cut from within a line); starts_ holds where each
@@ -102,6 +111,7 @@ private:
     std::vector<Added> added_;        // every declaration, while adding
     std::string raw_;                 // their names' exact bytes, one after another
     std::vector<Declaration> first_;  // per name, once sorted
+    std::vector<std::size_t> ends_;   // per name n, kept: the end of the names that begin with n
     std::vector<Repeat> repeats_;
     // The first 16 bytes of each name as folded (its head), in table order,
     // and the last head of each full group of them, searched first.

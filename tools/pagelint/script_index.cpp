@@ -1,7 +1,5 @@
 // The index of one document for the language server, read with the same
 // tag reader and the same folding and leading-part rule as the checker.
-#include <algorithm>
-#include <numeric>
 
 #include "check_core.h"
 #include "line_scan.h"
@@ -50,20 +48,38 @@ ScriptIndex build_index(std::string_view text) {
             index.links.push_back(std::move(entry));
         }
     });
+    // The page table of the checker sorts the names and finds what each
+    // target leads; sorted spreads its distinct names out again to the
+    // pages that declare each, in file order.
+    PageTable table(true);
+    for (const IndexedPage &page : index.pages) table.add({page.name, page.line, page.name_columns.begin});
+    table.sort();
+    std::vector<std::size_t> distinct(index.pages.size());
+    std::vector<std::size_t> at(table.size() + 1, 0);  // where each distinct name's pages begin in sorted
+    for (std::size_t p = 0; p < index.pages.size(); ++p) {
+        distinct[p] = table.leading_range(index.pages[p].name).first;  // its own name, found whole
+        ++at[distinct[p] + 1];
+    }
+    for (std::size_t k = 0; k < table.size(); ++k) at[k + 1] += at[k];
     index.sorted.resize(index.pages.size());
-    std::iota(index.sorted.begin(), index.sorted.end(), std::size_t{0});
-    std::stable_sort(index.sorted.begin(), index.sorted.end(),
-                     [&](std::size_t a, std::size_t b) { return index.pages[a].folded < index.pages[b].folded; });
+    std::vector<std::size_t> next(at.begin(), at.end() - 1);
+    for (std::size_t p = 0; p < index.pages.size(); ++p) index.sorted[next[distinct[p]]++] = p;
+    // The targets go through the checker's batched lookup first, which
+    // finds most of them whole.
+    std::vector<std::string_view> targets;
+    for (const IndexedLink &link : index.links)
+        if (link.closed) targets.push_back(link.target);
+    std::vector<char> accepted(targets.size());
+    std::vector<std::size_t> found(targets.size());
+    table.find_pages(targets, accepted, found);
+    std::size_t answer = 0;
     for (IndexedLink &link : index.links) {
         if (!link.closed) continue;
-        const std::string key = folded(link.target);
-        const auto begin = std::lower_bound(index.sorted.begin(), index.sorted.end(), key,
-                                            [&](std::size_t page, const std::string &k) { return index.pages[page].folded < k; });
-        const auto end = std::partition_point(begin, index.sorted.end(), [&](std::size_t page) {
-            return std::string_view(index.pages[page].folded).starts_with(key);
-        });
-        link.first = static_cast<std::size_t>(begin - index.sorted.begin());
-        link.last = static_cast<std::size_t>(end - index.sorted.begin());
+        const std::size_t whole = found[answer++];
+        const auto [first, last] =
+            whole != PageTable::npos ? table.leading_range_of(whole) : table.leading_range(link.target);
+        link.first = at[first];
+        link.last = at[last];
     }
     return index;
 }

@@ -51,6 +51,7 @@ const std::vector<std::string_view> &Suggester::nearest(std::string_view target)
     std::size_t bound = std::clamp<std::size_t>(key.size() / 4, 1, 3);
     std::vector<std::size_t> best;  // names at distance `bound`, in folded order
     for (std::size_t n = 0; n < table_.size(); ++n) {
+        ++cells_;  // a name passed over by its length costs about one cell
         const std::size_t d = distance_within(key, table_.folded(n), bound, rows_, cells_);
         if (d > bound) continue;
         if (d < bound || best.empty()) {

@@ -21,8 +21,9 @@ public:
     // The names (as first declared) at the least distance from target, if
     // that is small for its length, at most `most` of them in folded order.
     // Each distinct target is searched once; once a file's searches have
-    // used up `budget` cells of the distance tables, later targets get none,
-    // so that a large file full of broken links stays fast.
+    // used up `budget` cells of the distance tables (a name looked at counts
+    // as one more), later targets get none, so that a large file full of
+    // broken links stays fast.
     const std::vector<std::string_view> &nearest(std::string_view target);
 
     static constexpr std::size_t most = 3;
