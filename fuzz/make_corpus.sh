@@ -9,7 +9,7 @@ out=fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
-for t in objects grid pcx cel jpeg wav pagelint text journal; do mkdir -p "$out/$t"; done
+for t in objects grid pcx cel jpeg wav pagelint text journal lsp; do mkdir -p "$out/$t"; done
 
 # Little-endian 16 and 32-bit words, and a single byte, as raw bytes.
 le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))"; }
@@ -87,3 +87,22 @@ printf 'zal resize journal 1\n.map .resize-0123456789abcdef-a1B2c3\n.mz2 .resize
   > "$out/journal/four-moves"
 printf 'zal resize journal 1\n.mz1 .resize-0123456789abcdef-abcdef\n.mz1 .resize-0123456789abcdef-abcdef\n' \
   > "$out/journal/repeated-file"
+# lsp: mode byte 1 and the bundled script as an open document; mode byte 0
+# and a session on the wire: the script opened, queries, an edit, a frame
+# that is no JSON, shutdown and exit.
+{ byte 1; cat samples/scripts/innkeeper.txt; } > "$out/lsp/document"
+frame() { printf 'Content-Length: %d\r\n\r\n%s' "$(printf '%s' "$1" | wc -c)" "$1"; }
+doc='"textDocument":{"uri":"file:///s.txt"}'
+{ byte 0
+  frame '{"jsonrpc":"2.0","method":"initialized","params":{}}'
+  frame '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///s.txt","version":1,"text":"[page=\"start\"]\n[goto=\"shpo\"]\n[endpage]\n[page=\"shop\"]\n[goto=\"st\"]\n[endpage]\n"}}}'
+  for m in definition references completion rename; do
+    frame '{"jsonrpc":"2.0","id":1,"method":"textDocument/'$m'","params":{'"$doc"',"position":{"line":1,"character":8},"newName":"x"}}'
+  done
+  frame '{"jsonrpc":"2.0","id":2,"method":"textDocument/documentSymbol","params":{'"$doc"'}}'
+  frame '{"jsonrpc":"2.0","id":3,"method":"textDocument/codeAction","params":{'"$doc"',"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":0}},"context":{"diagnostics":[]}}}'
+  frame '{"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///s.txt","version":2},"contentChanges":[{"range":{"start":{"line":1,"character":7},"end":{"line":1,"character":11}},"text":"shop"}]}}'
+  frame '{"jsonrpc":"2.0","id":4,"method":'
+  frame '{"jsonrpc":"2.0","id":5,"method":"shutdown"}'
+  frame '{"jsonrpc":"2.0","method":"exit"}'
+} > "$out/lsp/session"

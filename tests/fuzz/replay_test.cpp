@@ -23,6 +23,7 @@ constexpr Target targets[] = {
     {"objects", fuzz::objects}, {"grid", fuzz::grid}, {"pcx", fuzz::pcx},           {"cel", fuzz::cel},
     {"jpeg", fuzz::jpeg},       {"wav", fuzz::wav},   {"pagelint", fuzz::pagelint}, {"text", fuzz::text},
     {"journal", fuzz::journal},
+    {"lsp", fuzz::lsp},
 };
 
 std::vector<std::filesystem::path> inputs(const std::string &folder) {

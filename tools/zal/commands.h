@@ -31,5 +31,6 @@ Command add_map(CLI::App& zal);
 // `zal recover` and `zal resize`.
 Command add_recover(CLI::App& zal);
 Command add_resize(CLI::App& zal);
+Command add_lsp(CLI::App &zal);
 
 }  // namespace zal

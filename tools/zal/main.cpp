@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   commands.push_back(zal::add_map(app));
   commands.push_back(zal::add_recover(app));
   commands.push_back(zal::add_resize(app));
+  commands.push_back(zal::add_lsp(app));
 
   std::string topic;
   CLI::App* help = app.add_subcommand("help", "Show the help of zal or of one subcommand");

@@ -1,0 +1,139 @@
+// Latency of zal lsp after a change: from the didChange message handed to
+// the server to its publishDiagnostics written, for a script of PAGES pages
+// with LINKS links each (the shape of bench/tools/make_script.awk) and for
+// the bundled sample script. Prints the median and the slowest of ROUNDS
+// edits. Usage: lsp_bench [PAGES [LINKS [ROUNDS]]] (default 100000 3 21)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "lsp_server.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+// Notes when the server writes diagnostics.
+class TimedTransport final : public zal::lsp::Transport {
+public:
+    zal::lsp::FrameReader::Frame read() override { return {zal::lsp::FrameReader::Status::end, {}}; }
+    void write(std::string_view body) override {
+        written = Clock::now();
+        diagnostics = body.find("publishDiagnostics") != std::string_view::npos;
+    }
+    bool pending() override { return false; }  // each change is handled alone
+    Clock::time_point written;
+    bool diagnostics = false;
+};
+
+std::string name(long i) {
+    char out[32];
+    std::snprintf(out, sizeof out, "room_%06ld_keeper", i);
+    return out;
+}
+
+std::string make_script(long pages, long links) {
+    static const char *const tags[] = {"[goto=\"", "[linkto=\"", "[nextpage=\"", "[append=\""};
+    std::string s;
+    for (long i = 0; i < pages; ++i) {
+        s += "[page=\"" + name(i) + "\"]\nThe keeper of room " + std::to_string(i) + " looks up from the ledger.\n";
+        for (long k = 0; k < links; ++k)
+            s += "  \"Tell me about " + std::to_string(k) + ".\" " + tags[k % 4] + name((i * 7919 + k * 104729) % pages) +
+                 "\"] and more\n";
+        s += "[endpage]\n";
+    }
+    return s;
+}
+
+struct Figures {
+    double median_ms, max_ms;
+    double query_median_ms = 0;  // a definition asked right after the change
+};
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Times `rounds` edits of line `line` of text, each typing a letter at
+// `column` or taking it out again. In a link target a link-unknown finding
+// comes and goes, and the time runs to the diagnostics sent; in prose
+// nothing is sent, and the time runs to the edit handled.
+Figures time_edits(const std::string &text, int line, int column, int rounds, bool in_link) {
+    TimedTransport transport;
+    zal::lsp::LspServer server(transport);
+    const std::string uri = "file:///bench.txt";
+    server.handle(json{{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", json::object()}}.dump());
+    server.handle(json{{"jsonrpc", "2.0"},
+                       {"method", "textDocument/didOpen"},
+                       {"params", {{"textDocument", {{"uri", uri}, {"version", 0}, {"text", text}}}}}}
+                      .dump());
+    std::vector<double> times, queries;
+    for (int round = 1; round <= rounds; ++round) {
+        const bool add = round % 2 == 1;
+        const json range = {{"start", {{"line", line}, {"character", column}}},
+                            {"end", {{"line", line}, {"character", add ? column : column + 1}}}};
+        const std::string change =
+            json{{"jsonrpc", "2.0"},
+                 {"method", "textDocument/didChange"},
+                 {"params",
+                  {{"textDocument", {{"uri", uri}, {"version", round}}},
+                   {"contentChanges", {{{"range", range}, {"text", add ? "x" : ""}}}}}}}
+                .dump();
+        transport.diagnostics = false;
+        const Clock::time_point start = Clock::now();
+        server.handle(change);
+        const Clock::time_point handled = Clock::now();
+        if (transport.diagnostics != in_link) {
+            std::fprintf(stderr, "lsp_bench: round %d %s diagnostics\n", round, in_link ? "sent no" : "sent");
+            std::exit(1);
+        }
+        times.push_back(std::chrono::duration<double, std::milli>((in_link ? transport.written : handled) - start).count());
+        // The first query after a change makes the document's index again.
+        const Clock::time_point asked = Clock::now();
+        server.handle(json{{"jsonrpc", "2.0"},
+                           {"id", round},
+                           {"method", "textDocument/definition"},
+                           {"params",
+                            {{"textDocument", {{"uri", uri}}}, {"position", {{"line", line}, {"character", column}}}}}}
+                          .dump());
+        queries.push_back(std::chrono::duration<double, std::milli>(transport.written - asked).count());
+    }
+    return {median(times), *std::max_element(times.begin(), times.end()), median(queries)};
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const long pages = argc > 1 ? std::atol(argv[1]) : 100000;
+    const long links = argc > 2 ? std::atol(argv[2]) : 3;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 21;
+    if (pages < 1 || links < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: lsp_bench [PAGES [LINKS [ROUNDS]]]\n");
+        return 2;
+    }
+    const std::string big = make_script(pages, links);
+    // A link in the middle of the script: its page's third line, after the tag.
+    const long middle = pages / 2;
+    const int line = static_cast<int>(middle * (links + 3) + 2);
+    const Figures f = time_edits(big, line, 40, rounds, true);
+    std::printf("%ld pages, %ld links each (%.1f MB): change to diagnostics sent: median %.2f ms, slowest %.2f ms; "
+                "a definition then: median %.2f ms\n",
+                pages, links, static_cast<double>(big.size()) / 1e6, f.median_ms, f.max_ms, f.query_median_ms);
+    const Figures prose = time_edits(big, line - 1, 10, rounds, false);
+    std::printf("the same, a letter typed in prose: change handled: median %.2f ms, slowest %.2f ms\n",
+                prose.median_ms, prose.max_ms);
+
+    std::ifstream in(ZAL_SAMPLE_SCRIPT, std::ios::binary);
+    const std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Figures s = time_edits(small, 3, 10, rounds, true);  // inside the target "Room"
+    std::printf("sample script (%zu bytes): change to diagnostics sent: median %.3f ms, slowest %.3f ms\n",
+                small.size(), s.median_ms, s.max_ms);
+    return 0;
+}

@@ -1,0 +1,68 @@
+// Columns in UTF-16 units and in bytes, lines and their ends, and edits
+// applied the way the client describes them.
+#include <gtest/gtest.h>
+
+#include "text_edit.h"
+
+namespace {
+
+using namespace zal::lsp;
+
+// "é" is 2 bytes and 1 unit, "€" 3 bytes and 1 unit, "😀" 4 bytes and 2 units.
+const std::string kLine = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z";
+
+TEST(Columns, Utf16UnitsAndBytesBothWays) {
+    struct Case {
+        std::size_t bytes;
+        std::int64_t units;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{3, 2}, Case{6, 3}, Case{10, 5}, Case{11, 6}}) {
+        EXPECT_EQ(column_of(kLine, c.bytes, Encoding::utf16), c.units) << c.bytes;
+        EXPECT_EQ(bytes_of(kLine, c.units, Encoding::utf16), c.bytes) << c.units;
+        EXPECT_EQ(column_of(kLine, c.bytes, Encoding::utf8), static_cast<std::int64_t>(c.bytes));
+    }
+    // Past the end: the end. Inside a character (between the two units of
+    // the emoji, in the bytes of "é"): its start.
+    EXPECT_EQ(bytes_of(kLine, 99, Encoding::utf16), kLine.size());
+    EXPECT_EQ(bytes_of(kLine, 4, Encoding::utf16), 6u);
+    EXPECT_EQ(bytes_of(kLine, 2, Encoding::utf8), 1u);
+    EXPECT_EQ(bytes_of(kLine, -3, Encoding::utf16), 0u);
+    EXPECT_EQ(column_of(kLine, 8, Encoding::utf16), 3);  // inside the emoji: its start
+    // Bytes that are no UTF-8 count one unit each, as a replacement character.
+    EXPECT_EQ(column_of("\xFF\xC3z\xE2\x82", 5, Encoding::utf16), 5);
+}
+
+TEST(LineMap, LinesEndAtLineFeedsWithoutTheirCarriageReturn) {
+    const std::string text = "one\r\ntwo\n\nlast";
+    const LineMap lines(text);
+    ASSERT_EQ(lines.lines(), 4u);
+    EXPECT_EQ(lines.line(text, 0), "one");
+    EXPECT_EQ(lines.line(text, 1), "two");
+    EXPECT_EQ(lines.line(text, 2), "");
+    EXPECT_EQ(lines.line(text, 3), "last");
+    EXPECT_EQ(lines.line(text, 4), "");
+    EXPECT_EQ(lines.offset(text, {0, 9}, Encoding::utf16), 3u);   // clamped before "\r\n"
+    EXPECT_EQ(lines.offset(text, {3, 2}, Encoding::utf16), 12u);
+    EXPECT_EQ(lines.offset(text, {7, 0}, Encoding::utf16), text.size());
+    EXPECT_EQ(lines.offset(text, {-1, 5}, Encoding::utf16), 0u);
+}
+
+TEST(ApplyEdits, FullAndIncrementalEditsInOrder) {
+    std::string text = "[page=\"start\"]\nhi \xF0\x9F\x98\x80 there\n[endpage]\n";
+    apply_edits(text,
+                {
+                    {Range{{0, 7}, {0, 12}}, "shop"},         // rename the page
+                    {Range{{1, 3}, {1, 5}}, "you"},           // the emoji, two units
+                    {Range{{2, 9}, {2, 9}}, "\n[goto=\"x\"]"},  // insert at a line's end
+                    {Range{{1, 2}, {1, 0}}, "!"},             // an end before its start inserts
+                },
+                Encoding::utf16);
+    EXPECT_EQ(text, "[page=\"shop\"]\nhi! you there\n[endpage]\n[goto=\"x\"]\n");
+    apply_edits(text, {{std::nullopt, "new"}, {Range{{0, 3}, {5, 0}}, "!"}}, Encoding::utf16);
+    EXPECT_EQ(text, "new!");
+    std::string bytes = "\xC3\xA9x";
+    apply_edits(bytes, {{Range{{0, 1}, {0, 2}}, "-"}}, Encoding::utf8);  // column 1 falls inside "é"
+    EXPECT_EQ(bytes, "-x");
+}
+
+}  // namespace
