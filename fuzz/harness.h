@@ -23,6 +23,7 @@ void jpeg(Bytes data);
 void wav(Bytes data);
 void pagelint(Bytes data);
 void text(Bytes data);
+void mapset(Bytes data);
 
 // Images whose header asks for more pixels than this are not loaded: a valid
 // huge image is no fault, only a slow or out-of-memory run.

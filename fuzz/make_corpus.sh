@@ -9,7 +9,7 @@ out=fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
-for t in objects grid pcx cel jpeg wav pagelint text; do mkdir -p "$out/$t"; done
+for t in objects grid pcx cel jpeg wav pagelint text mapset; do mkdir -p "$out/$t"; done
 
 # Little-endian 16 and 32-bit words, and a single byte, as raw bytes.
 le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))"; }
@@ -29,6 +29,16 @@ for case in "24 16 0 0 same" "12 8 6 4 cut" "30 20 -3 -2 grow"; do
   { le32 "$1"; le32 "$2"; le32 "$3"; le32 "$4"
     le32 "$(wc -c < $map.map)"; le32 "$(wc -c < $map.mz2)"
     cat $map.map $map.mz2 $map.mz3; } > "$out/grid/$5"
+done
+
+# mapset: flags (files left out, layers not drawn, a frame), the frame, the
+# lengths of .map, .mz1 and .mz2, then the four files.
+for case in "0 0 0 0 0 whole" "128 -3 -2 30 20 grow" "128 6 4 12 8 cut" "98 0 0 0 0 tiles-alone" \
+  "24 0 0 0 0 no-lightmap"; do
+  set -- $case
+  { byte "$1"; le32 "$2"; le32 "$3"; le32 "$4"; le32 "$5"
+    le32 "$(wc -c < $map.map)"; le32 "$(wc -c < $map.mz1)"; le32 "$(wc -c < $map.mz2)"
+    cat $map.map $map.mz1 $map.mz2 $map.mz3; } > "$out/mapset/$6"
 done
 
 # A 16x12 picture with flat black and white corners and a smooth middle.

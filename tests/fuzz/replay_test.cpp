@@ -22,6 +22,7 @@ void PrintTo(const Target &target, std::ostream *os) { *os << target.name; }
 constexpr Target targets[] = {
     {"objects", fuzz::objects}, {"grid", fuzz::grid}, {"pcx", fuzz::pcx},           {"cel", fuzz::cel},
     {"jpeg", fuzz::jpeg},       {"wav", fuzz::wav},   {"pagelint", fuzz::pagelint}, {"text", fuzz::text},
+    {"mapset", fuzz::mapset},
 };
 
 std::vector<std::filesystem::path> inputs(const std::string &folder) {
