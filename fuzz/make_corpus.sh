@@ -40,6 +40,11 @@ for case in "0 0 0 0 0 whole" "128 -3 -2 30 20 grow" "128 6 4 12 8 cut" "98 0 0 
     le32 "$(wc -c < $map.map)"; le32 "$(wc -c < $map.mz1)"; le32 "$(wc -c < $map.mz2)"
     cat $map.map $map.mz1 $map.mz2 $map.mz3; } > "$out/mapset/$6"
 done
+# A 1 x 1 map alone (tile 7) under a frame one cell wider than a picture's
+# side may be: the picture is refused.
+{ byte 142; le32 0; le32 0; le32 1000001; le32 1; le32 194; le32 0; le32 0
+  head -c 40 $map.map; printf '\361\136\000\005'; le32 1; le32 1; head -c 140 /dev/zero; le16 7
+} > "$out/mapset/wide-frame"
 
 # A 16x12 picture with flat black and white corners and a smooth middle.
 convert -size 16x12 -seed 3 plasma:red-blue -fill black -draw "rectangle 0,0 5,5" \
