@@ -25,6 +25,7 @@ void pagelint(Bytes data);
 void text(Bytes data);
 void journal(Bytes data);
 void lsp(Bytes data);
+void mapset(Bytes data);
 
 // The loaders' pixel limit in the targets, and the most cells of a map that
 // is resized: a valid huge image or map is no fault, only a slow run.

@@ -9,7 +9,7 @@ out=fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
-for t in objects grid pcx cel jpeg wav pagelint text journal lsp; do mkdir -p "$out/$t"; done
+for t in objects grid pcx cel jpeg wav pagelint text journal lsp mapset; do mkdir -p "$out/$t"; done
 
 # Little-endian 16 and 32-bit words, and a single byte, as raw bytes.
 le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))"; }
@@ -30,6 +30,21 @@ for case in "24 16 0 0 same" "12 8 6 4 cut" "30 20 -3 -2 grow"; do
     le32 "$(wc -c < $map.map)"; le32 "$(wc -c < $map.mz2)"
     cat $map.map $map.mz2 $map.mz3; } > "$out/grid/$5"
 done
+
+# mapset: flags (files left out, layers not drawn, a frame), the frame, the
+# lengths of .map, .mz1 and .mz2, then the four files.
+for case in "0 0 0 0 0 whole" "128 -3 -2 30 20 grow" "128 6 4 12 8 cut" "98 0 0 0 0 tiles-alone" \
+  "24 0 0 0 0 no-lightmap"; do
+  set -- $case
+  { byte "$1"; le32 "$2"; le32 "$3"; le32 "$4"; le32 "$5"
+    le32 "$(wc -c < $map.map)"; le32 "$(wc -c < $map.mz1)"; le32 "$(wc -c < $map.mz2)"
+    cat $map.map $map.mz1 $map.mz2 $map.mz3; } > "$out/mapset/$6"
+done
+# A 1 x 1 map alone (tile 7) under a frame one cell wider than a picture's
+# side may be: the picture is refused.
+{ byte 142; le32 0; le32 0; le32 1000001; le32 1; le32 194; le32 0; le32 0
+  head -c 40 $map.map; printf '\361\136\000\005'; le32 1; le32 1; head -c 140 /dev/zero; le16 7
+} > "$out/mapset/wide-frame"
 
 # A 16x12 picture with flat black and white corners and a smooth middle.
 convert -size 16x12 -seed 3 plasma:red-blue -fill black -draw "rectangle 0,0 5,5" \

@@ -24,6 +24,7 @@ constexpr Target targets[] = {
     {"jpeg", fuzz::jpeg},       {"wav", fuzz::wav},   {"pagelint", fuzz::pagelint}, {"text", fuzz::text},
     {"journal", fuzz::journal},
     {"lsp", fuzz::lsp},
+    {"mapset", fuzz::mapset},
 };
 
 std::vector<std::filesystem::path> inputs(const std::string &folder) {

@@ -17,7 +17,8 @@ namespace zal::mapset {
 
 struct Check {
     std::string file;
-    std::string name;    // "opened", "signature", "version", "size", "length", "container", "objects lump", "records"
+    std::string name;    // "opened", "signature", "header", "version", "size", "length", "container",
+                         // "objects lump", "records"
     bool passed;
     std::string detail;  // what was found, and on failure what was expected
 };
