@@ -10,7 +10,7 @@
 #include "harness.h"
 
 #include "drawing.h"
-#include "inspection.h"
+#include "map_report.h"
 #include "map_layers.h"
 
 #include <zal_maps.h>

@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "map_info.h"
 
-#include "inspection.h"
+#include "map_report.h"
 #include "map_layers.h"
 #include "picture_file.h"
 #include "tileset.h"

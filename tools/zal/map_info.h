@@ -2,7 +2,7 @@
 // people and one JSON document for scripts.
 #pragma once
 
-#include "inspection.h"
+#include "map_report.h"
 
 #include <string>
 

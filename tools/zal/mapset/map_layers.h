@@ -2,7 +2,7 @@
 // lacks is left empty; cells a short file lacks are 0.
 #pragma once
 
-#include "inspection.h"
+#include "map_report.h"
 
 #include <cstdint>
 #include <vector>

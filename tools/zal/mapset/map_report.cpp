@@ -1,5 +1,5 @@
 // The checks of the four files of a map set, one reader per file.
-#include "inspection.h"
+#include "map_report.h"
 
 #include <algorithm>
 #include <array>
