@@ -33,10 +33,6 @@ KeptWindow kept_window(MapSize from, MapSize to, Offsets at) {
             std::clamp<int64_t>(int64_t{at.y} + to.height, y_begin, from.height)};
 }
 
-bool inside(const MovedObject &o, MapSize size) {
-    return o.new_x >= 0 && o.new_x < size.width && o.new_y >= 0 && o.new_y < size.height;
-}
-
 // Which of the output files exist, as old files of the set or as others.
 void find_replaced(ResizePlan &plan) {
     for (const char *out : map_extensions) {
@@ -53,6 +49,10 @@ void find_replaced(ResizePlan &plan) {
 }
 
 }  // namespace
+
+bool inside(const MovedObject &o, MapSize size) {
+    return o.new_x >= 0 && o.new_x < size.width && o.new_y >= 0 && o.new_y < size.height;
+}
 
 PlanError check_request(const ResizeRequest &request) {
     if (!usable(request.size)) return PlanError::unusable_size;

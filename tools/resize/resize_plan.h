@@ -60,6 +60,9 @@ struct ResizePlan {
     int64_t outside = 0;                     // how many of them leave the new map
 };
 
+// Whether the object lies inside a map of that size after the move.
+bool inside(const MovedObject &o, MapSize size);
+
 // Opens and checks the rooftops, objects and lightmaps before anything is
 // written; a file missing or wrong ends the run as the passes would.
 ResizePlan plan_resize(const std::string &input_base, OldMap old, const ResizeRequest &request);
