@@ -127,6 +127,7 @@ int run_resize(const Options& options) {
     return usage_error("'" + options.output + "' is the input map set; resizing in place needs --force");
   if (plan->replaces_other && !options.force)
     return usage_error("'" + options.output + "' would replace an existing map set; give --force to replace it");
+  if (options.dry_run || !options.preview.empty()) list_objects(*plan);
   if (!options.preview.empty()) {
     if (const auto failed = write_resize_preview(*plan, options.preview, options.scale)) {
       std::fprintf(stderr, "zal: error: %s\n", failed->c_str());
