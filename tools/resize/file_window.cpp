@@ -1,6 +1,7 @@
-// The window moves on by large steps, and its pages are mapped as it is
-// made (MAP_POPULATE): the write that copies from it then takes no fault
-// half-way, which made an extension of a 4096 x 4096 map 11 % slower.
+// The window moves on by large steps: a mapping costs little for the pages
+// it covers, and the kernel maps the pages of a fault's neighbourhood at once.
+// (Mapping the whole window when it is made, MAP_POPULATE, saved some CPU
+// time but made an extension of an 8192 x 8192 map take twice as long.)
 #include "file_window.h"
 
 #include <sys/mman.h>
@@ -38,8 +39,7 @@ bool FileWindow::map(int64_t from, int64_t to) {
     const int64_t page = sysconf(_SC_PAGESIZE);
     const int64_t start = from / page * page;
     const int64_t end = std::min(physical_end_, std::max(to, start + window_size));
-    void *p =
-        mmap(nullptr, static_cast<size_t>(end - start), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file_.fd(), start);
+    void *p = mmap(nullptr, static_cast<size_t>(end - start), PROT_READ, MAP_PRIVATE, file_.fd(), start);
     if (p == MAP_FAILED) return false;
     map_ = static_cast<const std::byte *>(p);
     map_at_ = start;
