@@ -1,6 +1,6 @@
-// `zal map preview`: pictures decoded by ImageMagick and compared pixel by
-// pixel with what the layers hold, with the colour scheme and with a
-// tileset made by ImageMagick; and the refusals.
+// `zal map preview` and `zal resize --preview`: pictures decoded by
+// ImageMagick and compared pixel by pixel with what the layers hold, with the
+// colour scheme and with a tileset made by ImageMagick; and the refusals.
 #include "colours.h"
 #include "map_set.h"
 
@@ -49,13 +49,19 @@ TEST(MapPreview, SampleInTheColourScheme) {
         EXPECT_EQ(image.at(x * 4 + 2, y * 4 + 1), rgb(object_mark)) << x << "," << y;
 }
 
-// scripts/map-preview.sh made the README's picture; it shows what zal draws now.
-TEST(MapPreview, CommittedPictureIsCurrent) {
+// scripts/map-preview.sh made the README's pictures; they show what zal draws now.
+TEST(MapPreview, CommittedPicturesAreCurrent) {
     testkit::TempDir dir;
-    const Image now = preview(sample, dir, {"--scale", "12"});
-    const Image committed = map_set::decode(DOCS_DIR "/village-preview.png");
-    EXPECT_EQ(committed.width, 288);
-    EXPECT_TRUE(now.rgb == committed.rgb) << "run scripts/map-preview.sh";
+    const Image map = preview(sample, dir, {"--scale", "12"});
+    const auto cut = map_set::zal({"resize", sample, "--size", "16x12", "--offset", "4,2", "--output",
+                                   dir.file("cut"), "--dry-run", "--preview", dir.file("cut.png"), "--scale", "12"});
+    ASSERT_EQ(cut.status, 0) << cut.out;
+    for (const auto &[now, committed] : {std::pair{map, std::string("village-preview.png")},
+                                         {map_set::decode(dir.file("cut.png")), "village-cut-preview.png"}}) {
+        const Image picture = map_set::decode(DOCS_DIR "/" + committed);
+        EXPECT_EQ(picture.width, 288) << committed;
+        EXPECT_TRUE(now.rgb == picture.rgb) << committed << ": run scripts/map-preview.sh";
+    }
 }
 
 TEST(MapPreview, TileColoursAreFixedAndNeverBlack) {
@@ -202,6 +208,110 @@ TEST_F(Tileset, Refusals) {
     int files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(dir.path())) files += entry.path().extension() == ".png";
     EXPECT_EQ(files, 2);  // out.png and the renamed tileset
+}
+
+// A 6 x 4 map, tile y x 10 + x + 1 in full light, cut to 4 x 3 from column
+// 1: the object at (1, 1) stays, those at (0, 3) and (5, 0) leave (65535 and
+// one past the new width).
+class ZalResizePreview : public testing::Test {
+protected:
+    void SetUp() override {
+        map_set::Grid g{6, 4, {}, std::vector<uint8_t>(24, 0), std::vector<uint8_t>(24, 255), {{1, 1}, {0, 3}, {5, 0}}};
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) g.tiles.push_back(static_cast<uint16_t>(y * 10 + x + 1));
+        map_set::write(base, g);
+    }
+
+    testkit::Outcome resize(std::vector<std::string> options) {
+        std::vector<std::string> args{"resize", base, "--output", out};
+        args.insert(args.end(), options.begin(), options.end());
+        return zal_all_output(args);
+    }
+
+    bool new_set_made() const {
+        for (const char *ext : {".map", ".mz1", ".mz2", ".mz3"})
+            if (testkit::exists(out + ext)) return true;
+        return false;
+    }
+
+    testkit::TempDir dir;
+    const std::string base = dir.file("old");
+    const std::string out = dir.file("new");
+    const std::string png = dir.file("cut.png");
+};
+
+TEST_F(ZalResizePreview, FrameAndMarksOfACut) {
+    using namespace zal::mapset;
+    const auto o = resize({"--size", "4x3", "--offset", "1,0", "--dry-run", "--preview", png, "--scale", "4"});
+    ASSERT_EQ(o.status, 0) << o.out;
+    EXPECT_NE(o.out.find("Dry run: nothing but the preview was written.\n"), std::string::npos) << o.out;
+    EXPECT_FALSE(new_set_made());
+    const Image image = map_set::decode(png);
+    ASSERT_EQ(image.width, 24);  // the old map: the frame lies inside it
+    ASSERT_EQ(image.height, 16);
+    // The frame: a line one pixel wide along the inner edge of old columns
+    // 1 to 4, rows 0 to 2.
+    for (const auto &[x, y] : {std::pair{4, 6}, {19, 6}, {8, 0}, {8, 11}, {4, 0}})
+        EXPECT_EQ(image.at(x, y), rgb(frame_line)) << x << "," << y;
+    EXPECT_EQ(image.at(8, 12), rgb(tile_colour(33)));  // row 3, below the frame
+    EXPECT_EQ(image.at(7, 7), rgb(tile_colour(12)));   // inside the frame, beside the kept object's mark
+    EXPECT_EQ(image.at(0, 0), rgb(tile_colour(1)));
+    EXPECT_EQ(image.at(6, 6), rgb(object_mark));       // (1, 1) stays
+    EXPECT_EQ(image.at(2, 14), rgb(leaving_mark));     // (0, 3) leaves
+    EXPECT_EQ(image.at(22, 2), rgb(leaving_mark));     // (5, 0) leaves
+}
+
+// An extension beyond the old map: the cells there are the grey checker
+// inside the frame, which spans the whole picture.
+TEST_F(ZalResizePreview, ExtensionReachesBeyondTheMap) {
+    using namespace zal::mapset;
+    const auto o = resize({"--size", "8x6", "--offset=-1,-1", "--dry-run", "--preview", png, "--scale", "2"});
+    ASSERT_EQ(o.status, 0) << o.out;
+    const Image image = map_set::decode(png);
+    ASSERT_EQ(image.width, 16);
+    ASSERT_EQ(image.height, 12);
+    EXPECT_EQ(image.at(0, 0), rgb(frame_line));
+    EXPECT_EQ(image.at(15, 11), rgb(frame_line));
+    EXPECT_EQ(image.at(1, 1), rgb(outside_even));  // cell (-1, -1)
+    EXPECT_EQ(image.at(3, 1), rgb(outside_odd));   // cell (0, -1)
+    EXPECT_EQ(image.at(2, 2), rgb(tile_colour(1)));
+    EXPECT_EQ(image.at(14, 2), rgb(outside_even));  // cell (6, 0)
+}
+
+// In place, the picture is drawn before the run and shows the old map.
+TEST_F(ZalResizePreview, DrawnBeforeTheRun) {
+    const auto o = resize({"--size", "4x3", "--offset", "1,0", "--preview", png, "--scale", "4"});
+    ASSERT_EQ(o.status, 0) << o.out;
+    EXPECT_NE(o.out.find("Preview of the resize: '" + png + "'\n"), std::string::npos) << o.out;
+    const auto in_place = zal_all_output({"resize", base, "--output", base, "--force", "--size", "2x2", "--preview", png});
+    ASSERT_EQ(in_place.status, 0) << in_place.out;
+    EXPECT_EQ(map_set::decode(png).width, 6 * 8);  // the old 6 x 4 map at the default scale
+    EXPECT_EQ(testkit::read_file(base + ".mz2").size(), 40u + 4);
+}
+
+TEST_F(ZalResizePreview, Refusals) {
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--preview", dir.file("new.map")}, 2, "the preview would replace " + dir.file("new.map")},
+        {{"--preview", dir.file("old.mz3")}, 2, "the preview would replace " + dir.file("old.mz3")},
+        {{"--preview", dir.file("sub/../old.mz1")}, 2, "the preview would replace"},
+        {{"--scale", "3"}, 2, "--scale requires --preview"},
+        {{"--preview", dir.file("no/such/folder.png")}, 1, "cannot create"},
+    };
+    const std::string roofs = testkit::read_file(base + ".mz3");
+    std::filesystem::create_directory(dir.file("sub"));
+    for (const auto &c : cases) {
+        std::vector<std::string> options{"--size", "4x3"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const auto o = resize(options);
+        EXPECT_EQ(o.status, c.status) << c.message << "\n" << o.out;
+        EXPECT_NE(o.out.find(c.message), std::string::npos) << o.out;
+        EXPECT_FALSE(new_set_made()) << c.message;
+    }
+    EXPECT_EQ(testkit::read_file(base + ".mz3"), roofs);
 }
 
 }  // namespace

@@ -328,9 +328,9 @@ TEST(Switch, AnInputCutShortDuringTheRunStopsIt) {
     }
 }
 
-// The same once the rows of a cut are read from a mapping of the old file:
-// the pages past the new end raise SIGBUS, which ends the run with the same
-// message, not with the signal.
+// The same once the rows of a cut are written from a mapping of the old
+// file: the pages past the new end make the write fail, which ends the run
+// with the same message, not with a signal.
 TEST(Switch, AnInputCutShortWhileMappedStopsTheRunWithAMessage) {
     testkit::TempDir dir;
     write_set(dir.file("old"), large_set(512));

@@ -1,8 +1,7 @@
 // The window moves on by large steps: a mapping costs little for the pages
 // it covers, and the kernel maps the pages of a fault's neighbourhood at once.
-// A page of the mapping that the file no longer holds raises SIGBUS; the
-// copy from the mapping is the only place it can come from, and the handler
-// jumps back out of it.
+// (Mapping the whole window when it is made, MAP_POPULATE, saved some CPU
+// time but made an extension of an 8192 x 8192 map take twice as long.)
 #include "file_window.h"
 
 #include <sys/mman.h>
@@ -10,9 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <csetjmp>
-#include <cstring>
 
 namespace {
 
@@ -23,28 +19,11 @@ int64_t physical_size(int fd) {
     return fstat(fd, &st) == 0 ? st.st_size : 0;
 }
 
-// Where the handler goes back to while a copy from a mapping runs; the
-// fences keep the copy between the two stores.
-sigjmp_buf *volatile copy_guard = nullptr;
-
-void on_bus_error(int signal) {
-    if (copy_guard) siglongjmp(*copy_guard, 1);
-    ::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
 }  // namespace
 
-FileWindow::FileWindow(const InputFile &file) : file_(file), physical_end_(physical_size(file.fd())) {
-    struct sigaction action = {};
-    action.sa_handler = on_bus_error;
-    sigaction(SIGBUS, &action, &previous_bus_);
-}
+FileWindow::FileWindow(const InputFile &file) : file_(file), physical_end_(physical_size(file.fd())) {}
 
-FileWindow::~FileWindow() {
-    unmap();
-    sigaction(SIGBUS, &previous_bus_, nullptr);
-}
+FileWindow::~FileWindow() { unmap(); }
 
 void FileWindow::unmap() {
     if (map_) munmap(const_cast<std::byte *>(map_), map_size_);
@@ -68,26 +47,16 @@ bool FileWindow::map(int64_t from, int64_t to) {
     return true;
 }
 
-size_t FileWindow::read(int64_t position, std::span<std::byte> out) {
-    if (position < 0 || position >= file_.length()) return 0;
-    out = out.first(
-        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(out.size()), file_.length() - position)));
+bool FileWindow::moves(int64_t position, size_t size) const {
     const int64_t from = file_.physical(position);
-    const int64_t to = from + static_cast<int64_t>(out.size());
-    const bool mapped = map_ && from >= map_at_ && to <= map_at_ + static_cast<int64_t>(map_size_);
+    return !map_ || from < map_at_ || from + static_cast<int64_t>(size) > map_at_ + static_cast<int64_t>(map_size_);
+}
+
+std::optional<std::span<const std::byte>> FileWindow::view(int64_t position, size_t size) {
+    const int64_t from = file_.physical(position);
+    const int64_t to = from + static_cast<int64_t>(size);
     // Bytes past the physical file's end, or a file that can't be mapped,
-    // are read as the streams read them.
-    if (to > physical_end_ || !(mapped || map(from, to))) return file_.read_at(position, out);
-    // The signal mask is not saved: a jump ends the run.
-    sigjmp_buf jump;
-    if (sigsetjmp(jump, 0) != 0) {
-        copy_guard = nullptr;
-        file_.cut_short();
-    }
-    copy_guard = &jump;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(out.data(), map_ + (from - map_at_), out.size());
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    copy_guard = nullptr;
-    return out.size();
+    // are left to the caller.
+    if (to > physical_end_ || (moves(position, size) && !map(from, to))) return std::nullopt;
+    return std::span(map_ + (from - map_at_), size);
 }

@@ -1,15 +1,15 @@
-// Old-file bytes read through a window of the file mapped into memory, for
-// the rows of a layer taken in file order: only the bytes asked for are
-// copied, not those of the rows or columns left out between them. A file cut
-// short while it is mapped ends the run with a message, not with SIGBUS.
+// Old-file bytes seen through a window of the file mapped into memory, for
+// the rows of a layer taken in file order and handed to the kernel to write:
+// only the bytes asked for are copied, once, not those of the rows or columns
+// left out between them. The bytes are never read here, so a file cut short
+// while it is mapped makes the write fail (EFAULT), not the run (SIGBUS).
 #pragma once
 
 #include "input_file.h"
 
 #include <cstddef>
 #include <cstdint>
-
-#include <signal.h>
+#include <optional>
 #include <span>
 
 class FileWindow {
@@ -19,9 +19,11 @@ public:
     FileWindow(const FileWindow &) = delete;
     FileWindow &operator=(const FileWindow &) = delete;
 
-    // Fills out from that position of the file; returns how many bytes the
-    // file held there. The rest of out is left as it was.
-    size_t read(int64_t position, std::span<std::byte> out);
+    // The `size` bytes at that position of the file, which must hold them;
+    // none when they can't be mapped. A view stays valid until a view that
+    // moves the window, which `moves` tells beforehand.
+    std::optional<std::span<const std::byte>> view(int64_t position, size_t size);
+    bool moves(int64_t position, size_t size) const;
 
 private:
     bool map(int64_t from, int64_t to);
@@ -32,5 +34,4 @@ private:
     const std::byte *map_ = nullptr;
     int64_t map_at_ = 0;            // physical position of the mapping's first byte
     size_t map_size_ = 0;
-    struct sigaction previous_bus_ = {};  // restored when the window closes
 };

@@ -12,22 +12,28 @@
 
 namespace {
 
-constexpr size_t buffer_size = size_t{256} << 10;  // stays in the cache
 constexpr int64_t kernel_copy_from = int64_t{64} << 10;
 constexpr int64_t hole_from = int64_t{1} << 20;  // zeros left as a hole in the file
+constexpr size_t pieces_at_once = 1024;           // pieces a write takes (IOV_MAX)
 
-// The new file's cells: zeros and old-file ranges gathered in a buffer and
-// written in large blocks; long ranges are copied by the kernel instead.
+// What the zero pieces of a write point to.
+constexpr size_t zero_block_size = size_t{64} << 10;
+const std::array<std::byte, zero_block_size> zero_block{};
+
+// The new file's cells: zeros and old-file ranges gathered as the pieces of
+// one write, the old cells seen in a mapping of the old file, so that the
+// kernel copies each byte once; long ranges are copied by the kernel from
+// file to file instead.
 class CellWriter {
 public:
     CellWriter(const OldLayer &from, SafeOutput &out) : from_(from), out_(out), old_(from.file) {
-        buffer_.reserve(buffer_size);
+        pieces_.reserve(pieces_at_once);
     }
 
     void zeros(int64_t count) {
         if (count == 0) return;  // rows without a border stay one range
         flush_range();
-        if (count < hole_from) return fill_zeros(count);
+        if (count < hole_from) return add_zeros(count);
         flush();
         out_.skip(count);
     }
@@ -49,48 +55,56 @@ public:
     }
 
 private:
-    // Appends count bytes in pieces that fit the buffer; fill(n) adds n.
-    template <typename Fill> void append(int64_t count, Fill fill) {
+    void add(const std::byte *bytes, size_t size) {
+        if (pieces_.size() == pieces_at_once) flush();
+        pieces_.push_back({const_cast<std::byte *>(bytes), size});
+    }
+
+    void add_zeros(int64_t count) {
         while (count > 0) {
-            if (buffer_.size() == buffer_size) flush();
-            const auto n = static_cast<size_t>(std::min<int64_t>(count, buffer_size - buffer_.size()));
-            fill(n);
+            const bool extend = !pieces_.empty() && pieces_.back().iov_base == zero_block.data() &&
+                                pieces_.back().iov_len < zero_block_size;
+            const size_t room = extend ? zero_block_size - pieces_.back().iov_len : zero_block_size;
+            const auto n = static_cast<size_t>(std::min<int64_t>(count, static_cast<int64_t>(room)));
+            if (extend)
+                pieces_.back().iov_len += n;
+            else
+                add(zero_block.data(), n);
             count -= static_cast<int64_t>(n);
         }
     }
 
     void flush() {
-        out_.write(buffer_);
-        buffer_.clear();
+        out_.write(pieces_, from_.file);
+        pieces_.clear();
     }
 
     void flush_range() {
         const int64_t at = from_.cells_at + range_at_;
-        int64_t count = std::exchange(range_count_, 0);
+        const int64_t count = std::exchange(range_count_, 0);
+        // Cells past the end of the old file read as 0.
+        const int64_t held = std::clamp<int64_t>(from_.file.length() - at, 0, count);
         if (count >= kernel_copy_from) {
             flush();
-            const int64_t copied = out_.copy(from_.file, at, count);
-            fill_zeros(count - copied);
+            add_zeros(count - out_.copy(from_.file, at, count));
             return;
         }
-        int64_t done = 0;
-        append(count, [&](size_t n) {
-            const size_t was = buffer_.size();
-            buffer_.resize(was + n);
-            const auto piece = std::span(buffer_).subspan(was);
-            const size_t got = old_.read(at + done, piece);
-            std::fill(piece.begin() + static_cast<ptrdiff_t>(got), piece.end(), std::byte{0});
-            done += static_cast<int64_t>(n);
-        });
-    }
-
-    void fill_zeros(int64_t count) {
-        append(count, [this](size_t n) { buffer_.insert(buffer_.end(), n, std::byte{0}); });
+        if (held > 0) {
+            const auto size = static_cast<size_t>(held);
+            if (old_.moves(at, size)) flush();  // the pieces in the old window go first
+            if (const auto bytes = old_.view(at, size)) {
+                add(bytes->data(), size);
+            } else {
+                flush();
+                out_.copy(from_.file, at, held);
+            }
+        }
+        add_zeros(count - held);
     }
 
     const OldLayer &from_;
     SafeOutput &out_;
-    std::vector<std::byte> buffer_;
+    std::vector<iovec> pieces_;
     int64_t range_at_ = 0, range_count_ = 0;  // the range not yet placed
     FileWindow old_;  // the old cells, taken in file order
 };

@@ -2,8 +2,8 @@
 // (x + X, y + Y) where that cell lies inside the old layer, and every other
 // cell is 0. The new cells are written straight into the new file in file
 // order; rows that lie one after another in both files go as one range
-// copied by the kernel, other rows through a small buffer from a mapping of
-// the old file, and long runs of zeros are left as holes.
+// copied by the kernel, other rows as the pieces of one write from a mapping
+// of the old file, and long runs of zeros are left as holes.
 #pragma once
 
 #include "input_file.h"

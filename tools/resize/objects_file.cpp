@@ -29,13 +29,19 @@ int32_t little_word(std::span<const std::byte, 4> b) {
     return static_cast<int32_t>(u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24);
 }
 
-void rebase(std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record, Offsets by) {
+MovedObject moved_object(const OBJECT &object, Offsets by) {
+    return {object.object_id, object.x, object.y, moved(object.x, by.x), moved(object.y, by.y)};
+}
+
+MovedObject rebase(std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record, Offsets by) {
     auto *bytes = reinterpret_cast<unsigned char *>(record.data());
     OBJECT object{};
     unpack_OBJECT(&object, bytes);
-    object.x = moved(object.x, by.x);
-    object.y = moved(object.y, by.y);
+    const MovedObject placed = moved_object(object, by);
+    object.x = placed.new_x;
+    object.y = placed.new_y;
     pack_OBJECT(&object, bytes);
+    return placed;
 }
 
 // The word at byte 40 decides alone whether the lookup refuses the file.
@@ -95,14 +101,19 @@ template <typename Visit, typename Write> void ObjectsFile::each_block(Records r
     }
 }
 
-void ObjectsFile::write_rebased(Offsets by, SafeOutput &out) const {
+std::vector<MovedObject> ObjectsFile::write_rebased(Offsets by, SafeOutput &out) const {
     const Records r = records();
-    if (r.count == 0) return write_copy(out);
+    std::vector<MovedObject> objects;
+    if (r.count == 0) {
+        write_copy(out);
+        return objects;
+    }
     out.copy(file_, 0, r.first);
-    each_block(r, [&](std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record) { rebase(record, by); },
+    each_block(r, [&](std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record) { objects.push_back(rebase(record, by)); },
                [&](std::span<const std::byte> bytes) { out.write(bytes); });
     const int64_t end = std::min(file_.length(), r.first + r.count * ZAL_OBJECT_ENTRY_SIZE);
     out.copy(file_, end, file_.length() - end);
+    return objects;
 }
 
 std::vector<MovedObject> ObjectsFile::moved_objects(Offsets by) const {
@@ -112,7 +123,7 @@ std::vector<MovedObject> ObjectsFile::moved_objects(Offsets by) const {
         [&](std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record) {
             OBJECT object{};
             unpack_OBJECT(&object, reinterpret_cast<const unsigned char *>(record.data()));
-            objects.push_back({object.object_id, object.x, object.y, moved(object.x, by.x), moved(object.y, by.y)});
+            objects.push_back(moved_object(object, by));
         },
         [](std::span<const std::byte>) {});
     return objects;

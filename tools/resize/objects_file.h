@@ -31,8 +31,9 @@ public:
     void write_copy(SafeOutput &out) const;
     // The file with every complete object record of the lump moved by the
     // offsets: the column less X, the row less Y, and 65535 for a coordinate
-    // that would become negative. Reserved words come out as 0.
-    void write_rebased(Offsets by, SafeOutput &out) const;
+    // that would become negative. Reserved words come out as 0. Returns the
+    // records as moved_objects gives them, gathered on the way.
+    std::vector<MovedObject> write_rebased(Offsets by, SafeOutput &out) const;
 
     // The complete records of the lump, each moved by the offsets as
     // write_rebased moves it.

@@ -6,9 +6,8 @@
 
 #include <zal_maps.h>
 
-
-void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output,
-                  const Progress &progress) {
+std::vector<MovedObject> objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by,
+                                      const std::string &output, const Progress &progress) {
     progress("Copying Objects..\n");
     const ObjectsFile objects = loaded ? std::move(*loaded) : ObjectsFile(input);
     SafeOutput out(output);
@@ -19,11 +18,13 @@ void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, O
         out.commit();
         RejectWad(objects.magic(), output.c_str());
     }
+    std::vector<MovedObject> moved;
     if (objects.has_objects_lump()) {
-        objects.write_rebased(by, out);
+        moved = objects.write_rebased(by, out);
     } else {
         progress("Bummer.\n");
         objects.write_copy(out);
     }
     out.commit();
+    return moved;
 }

@@ -8,7 +8,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// Opens the old objects file unless it is given already open.
-void objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output,
+// Opens the old objects file unless it is given already open. Returns the
+// records of the "OBJECTS " lump as moved (none without the lump).
+std::vector<MovedObject> objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output,
                   const Progress &progress = print_progress);

@@ -33,10 +33,6 @@ KeptWindow kept_window(MapSize from, MapSize to, Offsets at) {
             std::clamp<int64_t>(int64_t{at.y} + to.height, y_begin, from.height)};
 }
 
-bool inside(const MovedObject &o, MapSize size) {
-    return o.new_x >= 0 && o.new_x < size.width && o.new_y >= 0 && o.new_y < size.height;
-}
-
 // Which of the output files exist, as old files of the set or as others.
 void find_replaced(ResizePlan &plan) {
     for (const char *out : map_extensions) {
@@ -53,6 +49,10 @@ void find_replaced(ResizePlan &plan) {
 }
 
 }  // namespace
+
+bool inside(const MovedObject &o, MapSize size) {
+    return o.new_x >= 0 && o.new_x < size.width && o.new_y >= 0 && o.new_y < size.height;
+}
 
 PlanError check_request(const ResizeRequest &request) {
     if (!usable(request.size)) return PlanError::unusable_size;
@@ -73,10 +73,19 @@ ResizePlan plan_resize(const std::string &input_base, OldMap old, const ResizeRe
     if (plan.objects->wrong_magic()) RejectWad(plan.objects->magic(), (request.output_base + ".mz1").c_str());
     plan.lightmaps = open_layer(lightmaps, input_base + lightmaps.extension, old_size);
     plan.has_objects_lump = plan.objects->has_objects_lump();
-    plan.objects_moved = plan.objects->moved_objects(request.at);
-    plan.outside = std::ranges::count_if(plan.objects_moved, [&](const MovedObject &o) { return !inside(o, plan.new_size); });
     return plan;
 }
+
+namespace {
+
+void set_objects(ResizePlan &plan, std::vector<MovedObject> moved) {
+    plan.objects_moved = std::move(moved);
+    plan.outside = std::ranges::count_if(plan.objects_moved, [&](const MovedObject &o) { return !inside(o, plan.new_size); });
+}
+
+}  // namespace
+
+void list_objects(ResizePlan &plan) { set_objects(plan, plan.objects->moved_objects(plan.at)); }
 
 void execute(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done) {
     const std::string &in = plan.input_base, &out = plan.output_base;
@@ -85,7 +94,7 @@ void execute(ResizePlan &plan, const Progress &progress, const std::function<voi
     tile_pass(plan.old.tiles, {plan.header, plan.new_size}, plan.at, out + ".map", progress);
     layer_pass(rooftops, in + rooftops.extension, std::move(plan.rooftops), old_size, plan.new_size, plan.at,
                out + rooftops.extension, progress);
-    objects_pass(in + ".mz1", std::move(plan.objects), plan.at, out + ".mz1", progress);
+    set_objects(plan, objects_pass(in + ".mz1", std::move(plan.objects), plan.at, out + ".mz1", progress));
     objects_done(plan);
     layer_pass(lightmaps, in + lightmaps.extension, std::move(plan.lightmaps), old_size, plan.new_size, plan.at,
                out + lightmaps.extension, progress);

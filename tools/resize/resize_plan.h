@@ -56,15 +56,25 @@ struct ResizePlan {
     std::optional<OldLayer> rooftops, lightmaps;
     std::optional<ObjectsFile> objects;
     bool has_objects_lump = false;
-    std::vector<MovedObject> objects_moved;  // every complete record
-    int64_t outside = 0;                     // how many of them leave the new map
+    // Every complete record, and how many of them leave the new map: filled
+    // by list_objects before the run, and by the objects pass of a run.
+    std::vector<MovedObject> objects_moved;
+    int64_t outside = 0;
 };
+
+// Whether the object lies inside a map of that size after the move.
+bool inside(const MovedObject &o, MapSize size);
 
 // Opens and checks the rooftops, objects and lightmaps before anything is
 // written; a file missing or wrong ends the run as the passes would.
 ResizePlan plan_resize(const std::string &input_base, OldMap old, const ResizeRequest &request);
 
+// Reads where the objects go, for a plan shown before the run (or without
+// one). A run finds them in its objects pass without a reading of its own,
+// which for a large objects file is a good part of the run's time.
+void list_objects(ResizePlan &plan);
+
 // The four passes and the switch of the new set; `objects_done` is called
-// after the objects pass. Ends the run on a failure, leaving the old files
+// after the objects pass, with the plan's objects filled. Ends the run on a failure, leaving the old files
 // and no new one.
 void execute(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done);

@@ -9,6 +9,7 @@
 #include <duvazav.h>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,25 @@ void SafeOutput::write(std::span<const std::byte> bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) fail(n < 0 ? errno : ENOSPC);
         bytes = bytes.subspan(static_cast<size_t>(n));
+    }
+}
+
+void SafeOutput::write(std::span<iovec> pieces, const InputFile &source) {
+    while (!pieces.empty()) {
+        const auto count = static_cast<int>(std::min<size_t>(pieces.size(), IOV_MAX));
+        ssize_t n = ::writev(fd_, pieces.data(), count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EFAULT) source.cut_short();
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
+        // Past the pieces written whole, and into the one written in part.
+        while (n > 0 && static_cast<size_t>(n) >= pieces.front().iov_len) {
+            n -= static_cast<ssize_t>(pieces.front().iov_len);
+            pieces = pieces.subspan(1);
+        }
+        if (n > 0) {
+            pieces.front().iov_base = static_cast<std::byte *>(pieces.front().iov_base) + n;
+            pieces.front().iov_len -= static_cast<size_t>(n);
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "input_file.h"
 
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -36,6 +38,10 @@ public:
     ~SafeOutput();
 
     void write(std::span<const std::byte> bytes);
+    // Writes the pieces one after another (they may be changed on the way);
+    // pieces that lie in a mapping of `source` that no longer holds them end
+    // the run as a file cut short.
+    void write(std::span<iovec> pieces, const InputFile &source);
     // Appends length bytes of an old file from that position, copied by the
     // kernel where it can; returns how many the file holds (fewer at its end).
     int64_t copy(const InputFile &from, int64_t position, int64_t length);

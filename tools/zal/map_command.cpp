@@ -9,7 +9,6 @@
 #include "tileset.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <memory>
 #include <string>
@@ -57,11 +56,8 @@ bool opened(const mapset::MapReport &report, const std::string &file) {
 // The input that the output names, if any: a picture must not take the
 // place of a map file or of the tileset.
 std::optional<std::string> replaced_input(const mapset::MapFiles &files, const PreviewOptions &o) {
-    for (const std::string *input : {&files.tiles, &files.objects, &files.rooftops, &files.lightmaps, &o.tileset}) {
-        std::error_code ec;
-        if (!input->empty() && std::filesystem::equivalent(*input, o.output, ec)) return *input;
-    }
-    return std::nullopt;
+    const std::string inputs[] = {files.tiles, files.objects, files.rooftops, files.lightmaps, o.tileset};
+    return mapset::replaced_file(inputs, o.output);
 }
 
 int preview(const PreviewOptions &o) {
@@ -97,11 +93,7 @@ int preview(const PreviewOptions &o) {
     if (chosen(o, "objects"))
         for (const auto &object : report.objects) picture.marks.push_back({object.x, object.y});
     picture.scale = o.scale;
-    if (picture.scale == 0) {
-        // The largest scale up to the default that keeps within the bounds.
-        picture.scale = tileset ? tileset->tile_size() : 8;
-        while (picture.scale > 1 && mapset::refuse_size(picture)) --picture.scale;
-    }
+    if (picture.scale == 0) picture.scale = mapset::fitting_scale(picture, tileset ? tileset->tile_size() : 8);
     if (auto refused = mapset::refuse_size(picture)) {
         std::fprintf(stderr, "zal: error: %s\n", refused->c_str());
         return kExitFailed;

@@ -1,6 +1,7 @@
-// zal resize BASE --size WxH [--offset X,Y] --output NEW [--dry-run] [--force]:
-// the resize of the dialogue from options, through the same plan and run, for
-// batch work. No prompt; progress lines go to standard error when it is a
+// zal resize BASE --size WxH [--offset X,Y] --output NEW [--dry-run] [--force]
+// [--preview FILE.png [--scale N]]: the resize of the dialogue from options,
+// through the same plan and run, for batch work; the preview is drawn from
+// the plan before anything is written. No prompt; progress lines go to standard error when it is a
 // terminal, and so do the messages of a failed run; the summary and the
 // objects that leave the map go to standard output.
 #include "commands.h"
@@ -10,6 +11,7 @@
 #include "map_file.h"
 #include "names.h"
 #include "resize_plan.h"
+#include "resize_preview.h"
 #include "set_lock.h"
 
 #include <unistd.h>
@@ -24,7 +26,8 @@ namespace zal {
 namespace {
 
 struct Options {
-  std::string base, size, offset = "0,0", output;
+  std::string base, size, offset = "0,0", output, preview;
+  int scale = 0;  // the preview's; 0: the largest of 8 down to 1 that fits
   bool dry_run = false, force = false;
 };
 
@@ -69,7 +72,7 @@ void print_objects(const ResizePlan& plan) {
   std::printf("Objects: %zu, %lld of them outside the new map%s\n", plan.objects_moved.size(),
               static_cast<long long>(plan.outside), plan.outside > 0 ? ":" : ".");
   for (const MovedObject& o : plan.objects_moved) {
-    if (o.new_x >= 0 && o.new_x < plan.new_size.width && o.new_y >= 0 && o.new_y < plan.new_size.height) continue;
+    if (inside(o, plan.new_size)) continue;
     std::printf("  object %d: column %d, row %d -> column %d, row %d\n", o.id, o.old_x, o.old_y, o.new_x, o.new_y);
   }
 }
@@ -103,6 +106,8 @@ int run_resize(const Options& options) {
     case PlanError::base_too_long: return usage_error("the output base name '" + options.output + "' is too long");
     case PlanError::none: break;
   }
+  if (!options.preview.empty())
+    if (const auto refused = refuse_preview_name(in, options.output, options.preview)) return usage_error(*refused);
   std::optional<SetLock> lock;
   std::optional<ResizePlan> plan;
   {
@@ -122,9 +127,20 @@ int run_resize(const Options& options) {
     return usage_error("'" + options.output + "' is the input map set; resizing in place needs --force");
   if (plan->replaces_other && !options.force)
     return usage_error("'" + options.output + "' would replace an existing map set; give --force to replace it");
+  if (options.dry_run || !options.preview.empty()) list_objects(*plan);
+  if (!options.preview.empty()) {
+    if (const auto failed = write_resize_preview(*plan, options.preview, options.scale)) {
+      std::fprintf(stderr, "zal: error: %s\n", failed->c_str());
+      return kExitFailed;
+    }
+  }
+  const auto say_preview = [&] {
+    if (!options.preview.empty()) std::printf("Preview of the resize: '%s'\n", options.preview.c_str());
+  };
   if (options.dry_run) {
     print_plan(*plan);
-    std::puts("Dry run: nothing was written.");
+    say_preview();
+    std::puts(options.preview.empty() ? "Dry run: nothing was written." : "Dry run: nothing but the preview was written.");
     return kExitOk;
   }
   const bool show_progress = isatty(STDERR_FILENO) != 0;
@@ -136,6 +152,7 @@ int run_resize(const Options& options) {
   std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), options.output.c_str(), plan->new_size.width,
               plan->new_size.height);
   print_objects(*plan);
+  say_preview();
   return kExitOk;
 }
 
@@ -153,9 +170,19 @@ Command add_resize(CLI::App& zal) {
   app->add_option("--output", options->output, "The new map set's base name")->required();
   app->add_flag("--dry-run", options->dry_run, "Check the four old files and show what the run would do; write nothing");
   app->add_flag("--force", options->force, "Replace an existing map set, or the input itself");
+  CLI::Option* preview = app->add_option(
+      "--preview", options->preview,
+      "Draw the old map as a PNG picture with the new map's frame (cyan) and the objects that would leave "
+      "it (magenta) before the run; also with --dry-run");
+  app->add_option("--scale", options->scale, "Pixels per cell of the preview (default 8, less for a large map)")
+      ->check(CLI::Range(1, 256))
+      ->needs(preview);
   app->footer(
       "Example: zal resize maps/village --size 64x48 --offset=-8,4 --output maps/village-wide\n"
-      "Exit status: 0 done, 1 the run failed (the message names the file), 2 a usage error.");
+      "         zal resize maps/village --size 16x12 --offset 4,2 --output maps/village-cut --dry-run "
+      "--preview cut.png\n"
+      "Exit status: 0 done, 1 the run failed (the message names the file) or the preview could not be\n"
+      "written (nothing is resized then), 2 a usage error.");
   return {app, [options] { return run_resize(*options); }};
 }
 

@@ -37,6 +37,12 @@ std::optional<std::string> refuse_size(const Picture &p) {
     return text;
 }
 
+int fitting_scale(Picture picture, int largest) {
+    picture.scale = largest;
+    while (picture.scale > 1 && refuse_size(picture)) --picture.scale;
+    return picture.scale;
+}
+
 namespace {
 
 class Painter {

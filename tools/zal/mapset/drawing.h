@@ -49,6 +49,9 @@ CellWindow picture_cells(const Picture &picture);
 PixelSize picture_size(const Picture &picture);
 // A message when the picture would be larger than the bounds allow.
 std::optional<std::string> refuse_size(const Picture &picture);
+// The largest scale from `largest` down to 1 at which the picture keeps
+// within the bounds; 1 when none does.
+int fitting_scale(Picture picture, int largest);
 
 // Draws the picture row by row from the top, each row width x 3 bytes of
 // red, green and blue. The size must have passed refuse_size.
