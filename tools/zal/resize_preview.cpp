@@ -2,7 +2,7 @@
 // window and its moved objects.
 #include "resize_preview.h"
 
-#include "inspection.h"
+#include "map_report.h"
 #include "map_layers.h"
 #include "names.h"
 #include "picture_file.h"
