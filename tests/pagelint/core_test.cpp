@@ -144,6 +144,39 @@ TEST(Core, EntryPointsAgree) {
     EXPECT_EQ(empty.events, (Events{"begin e", "no pages"}));
 }
 
+// One checker reused from file to file keeps its buffers and tables, not
+// what they held: each check gives the events of a fresh one, whatever came
+// before (more names, other rules, a file of several blocks, no pages).
+TEST(Core, CheckerReusedGivesTheEventsOfFreshChecks) {
+    testkit::TempDir dir;
+    std::string big = "[page=\"dup\"]\n[page=\"DUP\"]\n[goto=\"dup\"]\n[endpage]\n";
+    for (int i = 0; i < 5000; ++i) {
+        const std::string n = std::to_string(i);
+        big += "[page=\"room" + n + "\"]\n[goto=\"room" + std::to_string((i + 1) % 5000) + "\"] [GOTO=\"x\"]\n";
+        big += i % 500 == 7 ? "[linkto=\"rooom" + n + "\"]\n[endpage]\n" : "[endpage]\n";
+    }
+    big += "[page=\"ROOM12\"]\n[append=\"roo\"]\n[endpage]\n";
+    ASSERT_GT(big.size(), std::size_t{256} << 10);  // several blocks
+    const std::vector<std::string> scripts = {
+        big, "[page=\"a\"]\n[page=\"b\"]\n[goto=\"room1\"]\n[endpage]\n[page=\"c\"]\n[endpage]\n", "no tags\n",
+        "[page=\"shop\n[goto=\"shpo\"]\n[page=\"shop\"]\n[endpage]\n", big,
+        "[page=\"a\"]\n[goto=\"b\"]\n[endpage]\n"};
+    const RuleSet sets[] = {RuleSet::standard(), RuleSet::legacy()};
+    Checker checker;
+    for (const RuleSet &rules : sets) {
+        for (std::size_t k = 0; k < scripts.size(); ++k) {
+            const std::string path = dir.file("s" + std::to_string(k));
+            testkit::write_file(path, scripts[k]);
+            Recorder fresh, from_file, from_text;
+            check_file(path, rules, fresh);
+            checker.check_file(path, rules, from_file);
+            checker.check_text(path, scripts[k], rules, from_text);
+            EXPECT_EQ(from_file.events, fresh.events) << k;
+            EXPECT_EQ(from_text.events, fresh.events) << k;
+        }
+    }
+}
+
 TEST(Core, IndexHoldsPagesLinksAndWhatTheyReach) {
     const std::string script = "[page=\"Shop\"]\n  [goto=\"SH\"]\n[endpage]\n[page=\"shore\"] [linkto=\"shop\"]\n"
                                "[nextpage=\"exit\"]\n[page=\"x\n[append=\"open\n[endpage]\n";
