@@ -82,10 +82,15 @@ std::vector<MiscasedTag> miscased_tags(std::string_view line) {
         const std::string_view written = line.substr(at, tag.size());
         if (written.size() == tag.size() && written != tag && leads(written, tag)) found.push_back({at, tag});
     };
+    // As the tags that begin with '[' differ in their second byte, folded,
+    // that byte picks the one to test.
+    constexpr std::array<std::string_view, 6> bracketed = {tag::page, tag::endpage, tag::links[0],
+                                                           tag::links[1], tag::links[2], tag::links[3]};
     each_position(line, '[', [&](std::size_t at) {
-        test(at, tag::page);
-        test(at, tag::endpage);
-        for (const std::string_view link : tag::links) test(at, link);
+        if (at + 1 >= line.size()) return;
+        const char second = fold(line[at + 1]);
+        for (const std::string_view tag : bracketed)
+            if (tag[1] == second) test(at, tag);
     });
     constexpr std::size_t before = tag::random_page.size() - 2;
     each_position(line, '=', [&](std::size_t at) {
