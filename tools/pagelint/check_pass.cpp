@@ -51,8 +51,6 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
     std::vector<char> &accepted = buffers.accepted;
     std::vector<std::size_t> &found = buffers.found;
     found.clear();  // filled only for the warnings
-    // Every tag holds a '[' or a '=', so only lines with either are read.
-    const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     const auto failure = input.each_block([&](std::string_view lines) {
         tagged.clear();
         targets.clear();
@@ -63,7 +61,7 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
             if (tags.link && tags.link->closed) targets.push_back(tags.link->target);
             tagged.push_back({line_number + number, line, tags});
         };
-        const std::int64_t count = each_script_line(lines, tag_bytes, on_line);
+        const std::int64_t count = each_script_line(lines, on_line);
         line_number += count;  // after the block, whose lines count from it
         accepted.resize(targets.size());
         if (reach || ambiguous) found.resize(targets.size());
