@@ -17,25 +17,32 @@ inline unsigned bytes_equal(const char *p, char c) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
 }
 
-// Calls on_at(position) for each byte of text equal to c, in order.
-template <class OnAt>
-void each_position(std::string_view text, char c, OnAt &&on_at) {
+// Calls on_at(position) for each byte of text that marks picks, in order;
+// marks(p) gives bit i for byte i of the 16 at p.
+template <class Marks, class OnAt>
+void each_marked(std::string_view text, const Marks &marks, OnAt &&on_at) {
     std::size_t i = 0;
     for (; i + 16 <= text.size(); i += 16)
-        for (unsigned at = bytes_equal(text.data() + i, c); at != 0; at &= at - 1)
+        for (unsigned at = marks(text.data() + i); at != 0; at &= at - 1)
             on_at(i + static_cast<std::size_t>(std::countr_zero(at)));
     const std::size_t left = text.size() - i;
     if (left == 0) return;
     unsigned at;
     if (text.size() >= 16) {
         // The last 16 bytes, less those already seen.
-        at = bytes_equal(text.data() + text.size() - 16, c) >> (16 - left);
+        at = marks(text.data() + text.size() - 16) >> (16 - left);
     } else {
         char padded[16] = {};
         std::memcpy(padded, text.data(), left);
-        at = bytes_equal(padded, c) & ((1u << left) - 1);
+        at = marks(padded) & ((1u << left) - 1);
     }
     for (; at != 0; at &= at - 1) on_at(i + static_cast<std::size_t>(std::countr_zero(at)));
+}
+
+// Calls on_at(position) for each byte of text equal to c, in order.
+template <class OnAt>
+void each_position(std::string_view text, char c, OnAt &&on_at) {
+    each_marked(text, [c](const char *p) { return bytes_equal(p, c); }, on_at);
 }
 
 // Calls on_line(number, line) for each line of text (line end included, if

@@ -83,18 +83,20 @@ std::vector<MiscasedTag> miscased_tags(std::string_view line) {
         if (written.size() == tag.size() && written != tag && leads(written, tag)) found.push_back({at, tag});
     };
     // As the tags that begin with '[' differ in their second byte, folded,
-    // that byte picks the one to test.
+    // that byte picks the one to test. One pass finds both bytes.
     constexpr std::array<std::string_view, 6> bracketed = {tag::page, tag::endpage, tag::links[0],
                                                            tag::links[1], tag::links[2], tag::links[3]};
-    each_position(line, '[', [&](std::size_t at) {
+    constexpr std::size_t before = tag::random_page.size() - 2;
+    const auto marks = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
+    each_marked(line, marks, [&](std::size_t at) {
+        if (line[at] == '=') {
+            if (at >= before) test(at - before, tag::random_page);
+            return;
+        }
         if (at + 1 >= line.size()) return;
         const char second = fold(line[at + 1]);
         for (const std::string_view tag : bracketed)
             if (tag[1] == second) test(at, tag);
-    });
-    constexpr std::size_t before = tag::random_page.size() - 2;
-    each_position(line, '=', [&](std::size_t at) {
-        if (at >= before) test(at - before, tag::random_page);
     });
     std::sort(found.begin(), found.end(), [](const MiscasedTag &a, const MiscasedTag &b) { return a.at < b.at; });
     return found;
