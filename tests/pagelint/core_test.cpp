@@ -9,6 +9,7 @@
 #include "check_core.h"
 #include "lint.h"
 #include "page_table.h"
+#include "script_input.h"
 
 namespace {
 
@@ -146,17 +147,17 @@ TEST(Core, EntryPointsAgree) {
 
 // One checker reused from file to file keeps its buffers and tables, not
 // what they held: each check gives the events of a fresh one, whatever came
-// before (more names, other rules, a file of several blocks, no pages).
+// before (more names, other rules, a file read in blocks or whole, no pages).
 TEST(Core, CheckerReusedGivesTheEventsOfFreshChecks) {
     testkit::TempDir dir;
     std::string big = "[page=\"dup\"]\n[page=\"DUP\"]\n[goto=\"dup\"]\n[endpage]\n";
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const std::string n = std::to_string(i);
-        big += "[page=\"room" + n + "\"]\n[goto=\"room" + std::to_string((i + 1) % 5000) + "\"] [GOTO=\"x\"]\n";
-        big += i % 500 == 7 ? "[linkto=\"rooom" + n + "\"]\n[endpage]\n" : "[endpage]\n";
+        big += "[page=\"room" + n + "\"]\n[GOTO=\"x\"] [goto=\"room" + std::to_string((i + 1) % 20000) + "\"]\n";
+        big += i % 10000 == 7 ? "[linkto=\"nowhere_at_all_" + n + "\"]\n[endpage]\n" : "[endpage]\n";
     }
     big += "[page=\"ROOM12\"]\n[append=\"roo\"]\n[endpage]\n";
-    ASSERT_GT(big.size(), std::size_t{256} << 10);  // several blocks
+    ASSERT_GT(big.size(), ScriptInput::small_file);  // read in blocks, once for each pass
     const std::vector<std::string> scripts = {
         big, "[page=\"a\"]\n[page=\"b\"]\n[goto=\"room1\"]\n[endpage]\n[page=\"c\"]\n[endpage]\n", "no tags\n",
         "[page=\"shop\n[goto=\"shpo\"]\n[page=\"shop\"]\n[endpage]\n", big,

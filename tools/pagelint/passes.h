@@ -84,7 +84,8 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                                        PassBuffers &buffers, Findings &out);
 
 struct Checker::Buffers {
-    std::vector<char> block;  // a regular file's blocks
+    std::vector<char> block;  // a large regular file's blocks
+    std::string whole;        // a small regular file
     PageTable table{false};
     PassBuffers pass;
 };

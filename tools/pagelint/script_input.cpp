@@ -86,11 +86,19 @@ std::variant<ScriptInput, ReadFailure> ScriptInput::read(int fd) {
     return input;
 }
 
-std::variant<ScriptInput, ReadFailure> ScriptInput::open(std::string_view path, std::vector<char> &buffer) {
+std::variant<ScriptInput, ReadFailure> ScriptInput::open(std::string_view path, std::vector<char> &buffer,
+                                                        std::string &whole) {
     const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return ReadFailure{ReadFailure::Kind::cannot_open, errno};
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && static_cast<std::uint64_t>(info.st_size) <= small_file) {
+        const auto failure = read_whole(fd, info, whole);
+        ::close(fd);
+        if (failure) return *failure;
+        return of_text(whole);
+    }
+    if (regular) {
         ScriptInput input;
         input.fd_ = fd;
         input.buffer_ = &buffer;
