@@ -338,9 +338,14 @@ void PageTable::sort() {
 // of a name become repeats. Plain string order compares bytes as unsigned
 // values, the same order the lookup searches in.
 void PageTable::build() {
+    // Its own memory, given back before the hash table is made: on a large
+    // script a kept copy would raise the peak by as much.
+    struct Entry {
+        Head head;
+        std::size_t name;
+    };
     const std::size_t added = starts_.size();
-    std::vector<Entry> &order = order_;
-    order.clear();
+    std::vector<Entry> order;
     order.reserve(added);
     for (std::size_t n = 0; n < added; ++n) order.push_back({head(name(n)), n});
     std::sort(order.begin(), order.end(), [&](const Entry &a, const Entry &b) {
@@ -348,11 +353,9 @@ void PageTable::build() {
         if (const auto c = name(a.name).compare(name(b.name)); c != 0) return c < 0;
         return a.name < b.name;  // added in line order
     });
-    std::string &text = sorted_text_;
-    std::vector<std::uint64_t> &starts = sorted_starts_;
-    text.clear();
+    std::string text;
     text.reserve(text_.size());
-    starts.clear();
+    std::vector<std::uint64_t> starts;
     first_.clear();
     heads_.clear();
     const auto declaration = [&](std::size_t n) {
@@ -374,8 +377,9 @@ void PageTable::build() {
     added_.clear();
     std::sort(repeats_.begin(), repeats_.end(),
               [](const Repeat &a, const Repeat &b) { return a.again.line < b.again.line; });
-    text_.swap(text);
-    starts_.swap(starts);
+    text_ = std::move(text);
+    starts_ = std::move(starts);
+    std::vector<Entry>().swap(order);
     group_ends_.clear();
     group_ends_.reserve(heads_.size() / group);
     for (std::size_t i = group - 1; i < heads_.size(); i += group) group_ends_.push_back(heads_[i]);

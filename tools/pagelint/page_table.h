@@ -108,8 +108,6 @@ private:
     bool keep_;
     std::string text_;
     std::vector<std::uint64_t> starts_;
-    std::string sorted_text_;                  // where sort() packs the names, then swapped in
-    std::vector<std::uint64_t> sorted_starts_;
     struct Added {
         std::size_t raw;  // where its exact bytes begin in raw_
         Declaration declaration;
@@ -124,11 +122,6 @@ private:
     std::vector<unsigned __int128> heads_;
     std::vector<unsigned __int128> group_ends_;
     std::vector<detail::Slot> slots_;
-    struct Entry {
-        unsigned __int128 head;
-        std::size_t name;
-    };
-    std::vector<Entry> order_;  // sort()'s scratch
     // The lookups' scratch, kept from batch to batch.
     struct Lookups {
         std::vector<detail::Key> keys;

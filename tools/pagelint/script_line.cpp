@@ -10,20 +10,6 @@
 
 namespace pagelint {
 
-namespace {
-
-// "random_page=\"" has no '[', but its '=' is rare in text.
-bool has_random_page(std::string_view line) {
-    constexpr std::size_t before = tag::random_page.size() - 2;  // the part before "=\""
-    bool found = false;
-    each_position(line, '=', [&](std::size_t at) {
-        found = found || (at >= before && line.substr(at - before).starts_with(tag::random_page));
-    });
-    return found;
-}
-
-}  // namespace
-
 std::optional<std::string_view> declared_name(std::string_view line) {
     const std::size_t open = line.find('"');
     const std::size_t close = line.rfind('"');
@@ -39,12 +25,20 @@ std::string_view opened_name(std::string_view line) {
 }
 
 // Tags that begin with '[' differ in their second byte, so that a '[' is
-// tested against one tag at most.
+// tested against one tag at most; "random_page=\"" has no '[' but ends in
+// "=\"", so one pass over a line's '[' and '=' bytes finds every tag.
 void read_tags(std::string_view line, LineTags &tags) {
     tags = LineTags{};
     std::array<std::size_t, tag::links.size()> link_at;
     link_at.fill(std::string_view::npos);
-    each_position(line, '[', [&](std::size_t at) {
+    bool random_page = false;
+    constexpr std::size_t before = tag::random_page.size() - 2;  // the part before "=\""
+    const auto marks = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
+    each_marked(line, marks, [&](std::size_t at) {
+        if (line[at] == '=') {
+            random_page = random_page || (at >= before && line.substr(at - before).starts_with(tag::random_page));
+            return;
+        }
         const std::string_view rest = line.substr(at);
         if (rest.size() < 2) return;
         const auto link = [&]<std::size_t k>(std::integral_constant<std::size_t, k>) {
@@ -73,7 +67,7 @@ void read_tags(std::string_view line, LineTags &tags) {
                           : Link{false, kind, {}, link_at[k]};
         return;
     }
-    tags.random_page = has_random_page(line);
+    tags.random_page = random_page;
 }
 
 std::vector<MiscasedTag> miscased_tags(std::string_view line) {
