@@ -1,7 +1,7 @@
-// Workers read one input each whole and check it into a recording, keeping
-// the lines of its findings when the report counts columns in characters;
-// the main thread replays the recordings in order, within the window of
-// ordered_work.h.
+// Workers check one input each into a recording; when the report counts
+// columns in characters, the input is read whole and the recording keeps
+// the lines of its findings. The main thread replays the recordings in
+// order, within the window of ordered_work.h.
 #include "check_run.h"
 
 #include <unistd.h>
@@ -32,8 +32,18 @@ RecordingSink check_one(const CheckInput &input, const pagelint::RuleSet &rules,
             sink.unmatched(input.problem);
         return sink;
     }
+    const bool standard_input = input.source == CheckInput::Source::standard_input;
+    if (!keep_lines) {
+        // Without the lines the check need not hold the text: a large file is
+        // read in blocks, so memory stays bounded by its names.
+        if (standard_input)
+            checker.check_descriptor(STDIN_FILENO, input.name, rules, sink);
+        else
+            checker.check_file(input.name, rules, sink);
+        return sink;
+    }
     try {
-        const auto failure = input.source == CheckInput::Source::standard_input
+        const auto failure = standard_input
                                  ? pagelint::read_script(STDIN_FILENO, text)
                                  : pagelint::read_script(input.name, text);
         if (failure) {
