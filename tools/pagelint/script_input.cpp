@@ -1,11 +1,11 @@
 // Opening a script and reading its bytes: whole for an input that cannot be
-// read twice, in blocks at given offsets for a regular file.
+// read twice and for a small regular file, in blocks at given offsets for a
+// larger one; and the same whole read for front ends that keep the text.
 #include "script_input.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -34,7 +34,7 @@ std::optional<ReadFailure> read_whole(int fd, const struct stat &info, std::stri
         if (size >= bytes.max_size() / 2) throw std::bad_alloc();
         room = std::max(room, static_cast<std::size_t>(size) + 1);
     }
-    bytes.resize(std::max(room, bytes.capacity()));
+    bytes.resize(room);  // within the room kept from an earlier input, no new memory
     std::size_t held = 0;
     for (;;) {
         if (held == bytes.size()) {

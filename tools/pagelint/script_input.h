@@ -1,8 +1,9 @@
 // A script as the checker's passes read it: each pass takes the whole input
-// from its start, in blocks of whole lines. A regular file is read again for
-// each pass, through a buffer that stays in the cache; an input that cannot
-// be read twice (a pipe, a FIFO, a terminal, standard input) is read once,
-// whole, into memory, and so is a script handed over as text.
+// from its start, in blocks of whole lines. A regular file over 1 MB is read
+// again for each pass, through a buffer that stays in the cache; a smaller
+// one, and an input that cannot be read twice (a pipe, a FIFO, a terminal,
+// standard input), is read once, whole, into memory; a script handed over
+// as text is used as it is.
 #pragma once
 
 #include <cstdint>
