@@ -178,7 +178,7 @@ public:
     Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink);
     Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink);
 
-    struct Buffers;
+    struct Buffers;  // the core's own, opaque to front ends
 
 private:
     std::unique_ptr<Buffers> buffers_;
