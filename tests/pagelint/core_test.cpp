@@ -9,6 +9,7 @@
 #include "check_core.h"
 #include "lint.h"
 #include "page_table.h"
+#include "script_input.h"
 
 namespace {
 
@@ -142,6 +143,39 @@ TEST(Core, EntryPointsAgree) {
     EXPECT_EQ(folder.events, (Events{"begin " + dir.path().string(), "unreadable"}));
     EXPECT_EQ(check_text("e", "no tags", RuleSet::standard(), empty), Outcome::no_pages);
     EXPECT_EQ(empty.events, (Events{"begin e", "no pages"}));
+}
+
+// One checker reused from file to file keeps its buffers and tables, not
+// what they held: each check gives the events of a fresh one, whatever came
+// before (more names, other rules, a file read in blocks or whole, no pages).
+TEST(Core, CheckerReusedGivesTheEventsOfFreshChecks) {
+    testkit::TempDir dir;
+    std::string big = "[page=\"dup\"]\n[page=\"DUP\"]\n[goto=\"dup\"]\n[endpage]\n";
+    for (int i = 0; i < 20000; ++i) {
+        const std::string n = std::to_string(i);
+        big += "[page=\"room" + n + "\"]\n[GOTO=\"x\"] [goto=\"room" + std::to_string((i + 1) % 20000) + "\"]\n";
+        big += i % 10000 == 7 ? "[linkto=\"nowhere_at_all_" + n + "\"]\n[endpage]\n" : "[endpage]\n";
+    }
+    big += "[page=\"ROOM12\"]\n[append=\"roo\"]\n[endpage]\n";
+    ASSERT_GT(big.size(), ScriptInput::small_file);  // read in blocks, once for each pass
+    const std::vector<std::string> scripts = {
+        big, "[page=\"a\"]\n[page=\"b\"]\n[goto=\"room1\"]\n[endpage]\n[page=\"c\"]\n[endpage]\n", "no tags\n",
+        "[page=\"shop\n[goto=\"shpo\"]\n[page=\"shop\"]\n[endpage]\n", big,
+        "[page=\"a\"]\n[goto=\"b\"]\n[endpage]\n"};
+    const RuleSet sets[] = {RuleSet::standard(), RuleSet::legacy()};
+    Checker checker;
+    for (const RuleSet &rules : sets) {
+        for (std::size_t k = 0; k < scripts.size(); ++k) {
+            const std::string path = dir.file("s" + std::to_string(k));
+            testkit::write_file(path, scripts[k]);
+            Recorder fresh, from_file, from_text;
+            check_file(path, rules, fresh);
+            checker.check_file(path, rules, from_file);
+            checker.check_text(path, scripts[k], rules, from_text);
+            EXPECT_EQ(from_file.events, fresh.events) << k;
+            EXPECT_EQ(from_text.events, fresh.events) << k;
+        }
+    }
 }
 
 TEST(Core, IndexHoldsPagesLinksAndWhatTheyReach) {

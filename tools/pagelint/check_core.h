@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -162,6 +163,35 @@ Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, Ch
 
 // Checks a script held in memory (an editor's buffer).
 Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink);
+
+// The same checks, file after file, with the buffers and tables of one file
+// kept for the next: fresh memory costs page faults, which on scripts of a
+// few hundred pages cost as much as the check itself. One per thread.
+class Checker {
+public:
+    Checker();
+    ~Checker();
+    Checker(const Checker &) = delete;
+    Checker &operator=(const Checker &) = delete;
+
+    Outcome check_file(std::string_view path, const RuleSet &rules, CheckSink &sink);
+    Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink);
+    Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink);
+
+    struct Buffers;  // the core's own, opaque to front ends
+
+private:
+    std::unique_ptr<Buffers> buffers_;
+};
+
+// Reads what path names (a regular file, a pipe, a FIFO) to its end into
+// text, whose memory is reused; the failure when it is a folder or cannot be
+// opened or read. Throws std::bad_alloc when the bytes do not fit in memory.
+// For front ends that keep the text (to show the lines of findings); the
+// check itself reads a regular file in blocks and keeps none of it.
+std::optional<ReadFailure> read_script(std::string_view path, std::string &text);
+// The same for what descriptor fd reads from where it stands; fd stays open.
+std::optional<ReadFailure> read_script(int fd, std::string &text);
 
 // ---- The index of one document, for the language server ------------------------
 

@@ -18,12 +18,6 @@ namespace pagelint {
 
 namespace {
 
-struct TaggedLine {
-    std::int64_t number;
-    std::string_view text;
-    LineTags tags;
-};
-
 ByteRange range_of(std::string_view line, std::string_view part) {
     const auto begin = static_cast<std::size_t>(part.data() - line.data());
     return {begin, begin + part.size()};
@@ -32,7 +26,7 @@ ByteRange range_of(std::string_view line, std::string_view part) {
 }  // namespace
 
 std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &table, const Collected &collected,
-                                       Findings &out) {
+                                       PassBuffers &buffers, Findings &out) {
     std::string current;     // the open page's name, as the checking pass shows it
     bool page_open = false;  // no page is open before the first declaration and after "[endpage]"
     const auto page = [&]() -> std::optional<std::string> {
@@ -45,18 +39,18 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
     const bool duplicates = out.wants(Rule::page_duplicate);
     const bool ambiguous = out.wants(Rule::link_ambiguous);
     const bool reach = out.wants(Rule::page_unreachable);
-    std::vector<std::int64_t> reached(reach ? table.size() + 1 : 0);  // differences: +1 at a range's start, -1 past it
+    std::vector<std::int64_t> &reached = buffers.reached;  // differences: +1 at a range's start, -1 past it
+    reached.assign(reach ? table.size() + 1 : 0, 0);
     const auto &repeats = table.repeats();
     std::size_t repeat = 0;  // the next repeat not yet reported
     std::optional<Suggester> suggester;
     if (out.suggest() && out.wants(Rule::link_unknown)) suggester.emplace(table);
 
-    std::vector<TaggedLine> tagged;        // the block's lines that hold a tag
-    std::vector<std::string_view> targets; // their closed links' targets, in order
-    std::vector<char> accepted;            // the lookup of each target
-    std::vector<std::size_t> found;        // the name each target is in whole, for the warnings
-    // Every tag holds a '[' or a '=', so only lines with either are read.
-    const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
+    std::vector<TaggedLine> &tagged = buffers.tagged;
+    std::vector<std::string_view> &targets = buffers.targets;
+    std::vector<char> &accepted = buffers.accepted;
+    std::vector<std::size_t> &found = buffers.found;
+    found.clear();  // filled only for the warnings
     const auto failure = input.each_block([&](std::string_view lines) {
         tagged.clear();
         targets.clear();
@@ -67,7 +61,7 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
             if (tags.link && tags.link->closed) targets.push_back(tags.link->target);
             tagged.push_back({line_number + number, line, tags});
         };
-        const std::int64_t count = each_script_line(lines, tag_bytes, on_line);
+        const std::int64_t count = each_script_line(lines, on_line);
         line_number += count;  // after the block, whose lines count from it
         accepted.resize(targets.size());
         if (reach || ambiguous) found.resize(targets.size());

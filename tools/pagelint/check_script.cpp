@@ -20,11 +20,13 @@ void Findings::add(Finding &&finding) {
 
 namespace {
 
-Outcome check_input(std::string_view name, ScriptInput &input, const RuleSet &rules, CheckSink &sink) {
+Outcome check_input(std::string_view name, ScriptInput &input, const RuleSet &rules, Checker::Buffers &buffers,
+                    CheckSink &sink) {
     const bool warnings = std::any_of(pagelint::rules().begin(), pagelint::rules().end(), [&](const RuleInfo &rule) {
         return !rule.legacy && rules.enabled(rule.rule);
     });
-    PageTable table(warnings || rules.suggest);
+    PageTable &table = buffers.table;
+    table.reset(warnings || rules.suggest);
     Collected collected;
     try {
         collected = collect_pages(input, table);
@@ -44,7 +46,7 @@ Outcome check_input(std::string_view name, ScriptInput &input, const RuleSet &ru
     }
     Findings out(name, rules, sink);
     for (const auto &[line, columns] : collected.unclosed) out.add(finding_at(Rule::page_unclosed, line, columns));
-    if (const auto failure = check_pages(input, table, collected, out)) {
+    if (const auto failure = check_pages(input, table, collected, buffers.pass, out)) {
         sink.unreadable(*failure);
         return Outcome::unreadable;
     }
@@ -67,36 +69,51 @@ Outcome guarded(CheckSink &sink, Check &&check) {
 }
 
 Outcome check_opened(std::string_view name, std::variant<ScriptInput, ReadFailure> &&opened, const RuleSet &rules,
-                     CheckSink &sink) {
+                     Checker::Buffers &buffers, CheckSink &sink) {
     if (const auto *failure = std::get_if<ReadFailure>(&opened)) {
         sink.unreadable(*failure);
         return Outcome::unreadable;
     }
-    return check_input(name, std::get<ScriptInput>(opened), rules, sink);
+    return check_input(name, std::get<ScriptInput>(opened), rules, buffers, sink);
 }
 
 }  // namespace
 
-Outcome check_file(std::string_view path, const RuleSet &rules, CheckSink &sink) {
+Checker::Checker() : buffers_(std::make_unique<Buffers>()) {}
+Checker::~Checker() = default;
+
+Outcome Checker::check_file(std::string_view path, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(path);
-        return check_opened(path, ScriptInput::open(path), rules, sink);
+        return check_opened(path, ScriptInput::open(path, buffers_->block, buffers_->whole), rules, *buffers_, sink);
     });
 }
 
-Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink) {
+Outcome Checker::check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(name);
-        return check_opened(name, ScriptInput::read(fd), rules, sink);
+        return check_opened(name, ScriptInput::read(fd), rules, *buffers_, sink);
     });
 }
 
-Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink) {
+Outcome Checker::check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(name);
         ScriptInput input = ScriptInput::of_text(text);
-        return check_input(name, input, rules, sink);
+        return check_input(name, input, rules, *buffers_, sink);
     });
+}
+
+Outcome check_file(std::string_view path, const RuleSet &rules, CheckSink &sink) {
+    return Checker().check_file(path, rules, sink);
+}
+
+Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink) {
+    return Checker().check_descriptor(fd, name, rules, sink);
+}
+
+Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink) {
+    return Checker().check_text(name, text, rules, sink);
 }
 
 }  // namespace pagelint

@@ -10,8 +10,6 @@ namespace pagelint {
 Collected collect_pages(ScriptInput &input, PageTable &table) {
     Collected collected;
     std::int64_t line_number = 0;  // lines of the blocks before this one
-    // Only lines with "[p" may declare a page: a rare pair in text.
-    const auto page_starts = [](const char *p) { return bytes_equal(p, '[') & bytes_equal(p + 1, 'p'); };
     const auto on_line = [&](std::int64_t number, std::string_view line) {
         // A line counts once, however many declarations it holds.
         const std::size_t at = line.find(tag::page);
@@ -24,7 +22,7 @@ Collected collect_pages(ScriptInput &input, PageTable &table) {
             collected.unclosed.push_back({number, {at, text_end(line)}});
     };
     collected.failure = input.each_block([&](std::string_view lines) {
-        line_number += each_script_line(lines, page_starts, on_line);  // after the block, whose lines count from it
+        line_number += each_script_line(lines, on_line);  // after the block, whose lines count from it
     });
     collected.lines = line_number;
     return collected;

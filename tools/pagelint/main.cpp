@@ -12,7 +12,8 @@ int main(int argc, char **argv) {
     }
     const pagelint::RuleSet rules = pagelint::RuleSet::legacy();
     pagelint::FixedReport report;
+    pagelint::Checker checker;
     for (int i = 1; i < argc; ++i)
-        if (pagelint::check_file(argv[i], rules, report) == pagelint::Outcome::fatal) return 1;
+        if (checker.check_file(argv[i], rules, report) == pagelint::Outcome::fatal) return 1;
     return 0;
 }

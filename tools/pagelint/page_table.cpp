@@ -176,8 +176,10 @@ void PageTable::find_leading_parts(std::span<const std::string_view> targets, st
                                    std::span<char> accepted) const {
     const std::size_t count = heads_.size();
     if (count == 0) return;
-    std::vector<Head> keys(which.size());
-    std::vector<std::size_t> from(which.size(), 0);
+    std::vector<Head> &keys = lookups_.heads;
+    std::vector<std::size_t> &from = lookups_.from;
+    keys.resize(which.size());
+    from.assign(which.size(), 0);
     for (std::size_t j = 0; j < which.size(); ++j) keys[j] = head(targets[which[j]]);
     // The first group whose last head is not below the key, halving every
     // search's range each round; the key is in it or in the last group.
@@ -198,7 +200,8 @@ void PageTable::find_leading_parts(std::span<const std::string_view> targets, st
     // with the key follow one another from the key's own head on, and a head
     // that begins with such a key belongs to a name at least as long. Other
     // keys go on to compare whole names.
-    std::vector<std::size_t> slow;
+    std::vector<std::size_t> &slow = lookups_.slow;
+    slow.clear();
     for (std::size_t j = 0; j < which.size(); ++j) {
         while (from[j] < count && heads_[from[j]] < keys[j]) ++from[j];
         const std::string_view target = targets[which[j]];
@@ -211,7 +214,7 @@ void PageTable::find_leading_parts(std::span<const std::string_view> targets, st
         }
     }
     for (const std::size_t j : slow) __builtin_prefetch(text_.data() + starts_[from[j]]);
-    std::string key;
+    std::string &key = lookups_.key;
     for (const std::size_t j : slow) {
         key.assign(targets[which[j]]);
         for (char &c : key) c = fold(c);
@@ -225,13 +228,16 @@ void PageTable::find_pages(std::span<const std::string_view> targets, std::span<
     // Each lookup fetches its home slot `ahead` lookups before it runs, so
     // that it finds the slot in the cache instead of waiting for it.
     constexpr std::size_t ahead = 16;
-    std::vector<Key> keys(targets.size());
-    std::vector<std::uint64_t> hashes(targets.size());
+    std::vector<Key> &keys = lookups_.keys;
+    std::vector<std::uint64_t> &hashes = lookups_.hashes;
+    keys.resize(targets.size());
+    hashes.resize(targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i) {
         keys[i] = key_of(targets[i]);
         hashes[i] = hash(keys[i], targets[i]);
     }
-    std::vector<std::size_t> parts;  // the targets that may be leading parts of names
+    std::vector<std::size_t> &parts = lookups_.parts;  // the targets that may be leading parts of names
+    parts.clear();
     const std::span<const Slot> slots = slots_;
     const std::string_view names = text_;
     const std::size_t mask = slots.size() - 1;
@@ -332,6 +338,8 @@ void PageTable::sort() {
 // of a name become repeats. Plain string order compares bytes as unsigned
 // values, the same order the lookup searches in.
 void PageTable::build() {
+    // Its own memory, given back before the hash table is made: on a large
+    // script a kept copy would raise the peak by as much.
     struct Entry {
         Head head;
         std::size_t name;
@@ -348,8 +356,8 @@ void PageTable::build() {
     std::string text;
     text.reserve(text_.size());
     std::vector<std::uint64_t> starts;
-    std::vector<Declaration> first;
-    std::vector<Head> heads;
+    first_.clear();
+    heads_.clear();
     const auto declaration = [&](std::size_t n) {
         Declaration d = added_[n].declaration;
         d.name = std::string_view(raw_).substr(added_[n].raw, d.name.size());
@@ -358,25 +366,39 @@ void PageTable::build() {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Entry &entry = order[k];
         if (k > 0 && entry.head == order[k - 1].head && name(entry.name) == name(order[k - 1].name)) {
-            if (keep_) repeats_.push_back({declaration(entry.name), first.back()});
+            if (keep_) repeats_.push_back({declaration(entry.name), first_.back()});
             continue;
         }
         starts.push_back(text.size());
         text.append(name(entry.name)).push_back('\n');
-        if (keep_) first.push_back(declaration(entry.name));
-        heads.push_back(entry.head);
+        if (keep_) first_.push_back(declaration(entry.name));
+        heads_.push_back(entry.head);
     }
-    std::vector<Added>().swap(added_);
+    added_.clear();
     std::sort(repeats_.begin(), repeats_.end(),
               [](const Repeat &a, const Repeat &b) { return a.again.line < b.again.line; });
     text_ = std::move(text);
     starts_ = std::move(starts);
-    first_ = std::move(first);
-    heads_ = std::move(heads);
+    std::vector<Entry>().swap(order);
+    group_ends_.clear();
     group_ends_.reserve(heads_.size() / group);
     for (std::size_t i = group - 1; i < heads_.size(); i += group) group_ends_.push_back(heads_[i]);
     index_names();
     if (keep_) find_ends();
+}
+
+void PageTable::reset(bool keep_declarations) {
+    keep_ = keep_declarations;
+    text_.clear();
+    starts_.clear();
+    added_.clear();
+    raw_.clear();
+    first_.clear();
+    ends_.clear();
+    repeats_.clear();
+    heads_.clear();
+    group_ends_.clear();
+    slots_.clear();
 }
 
 // The names that begin with a name follow it; those open at name k are a

@@ -61,6 +61,10 @@ public:
     // warnings and suggestions need them; pagelint's errors do not).
     explicit PageTable(bool keep_declarations) : keep_(keep_declarations) {}
 
+    // Empties the table for the next script, keeping its memory: the pages
+    // of fresh memory cost more than the check of a small script.
+    void reset(bool keep_declarations);
+
     void add(const Declaration &declaration);  // throws PageIndexFull when out of room
     void sort();  // after the last add, before lookups; may throw PageIndexFull
 
@@ -118,6 +122,17 @@ private:
     std::vector<unsigned __int128> heads_;
     std::vector<unsigned __int128> group_ends_;
     std::vector<detail::Slot> slots_;
+    // The lookups' scratch, kept from batch to batch.
+    struct Lookups {
+        std::vector<detail::Key> keys;
+        std::vector<std::uint64_t> hashes;
+        std::vector<std::size_t> parts;
+        std::vector<unsigned __int128> heads;
+        std::vector<std::size_t> from;
+        std::vector<std::size_t> slow;
+        std::string key;
+    };
+    mutable Lookups lookups_;
 };
 
 }  // namespace pagelint

@@ -12,6 +12,7 @@
 #include "check_core.h"
 #include "page_table.h"
 #include "script_input.h"
+#include "script_line.h"
 
 namespace pagelint {
 
@@ -60,11 +61,34 @@ struct Collected {
 // back for the report, which begins with them.
 Collected collect_pages(ScriptInput &input, PageTable &table);
 
+// A line of a block that holds a tag, read.
+struct TaggedLine {
+    std::int64_t number;
+    std::string_view text;
+    LineTags tags;
+};
+
+// What the checking pass keeps from block to block, and from file to file.
+struct PassBuffers {
+    std::vector<TaggedLine> tagged;         // the block's lines that hold a tag
+    std::vector<std::string_view> targets;  // their closed links' targets, in order
+    std::vector<char> accepted;             // the lookup of each target
+    std::vector<std::size_t> found;         // the name each target is in whole, for the warnings
+    std::vector<std::int64_t> reached;      // per name: differences of the ranges links reach
+};
+
 // Follows the pages and their links into out: pages ended without a link,
 // links that are unclosed or lead nowhere, and the warnings out asks for.
 // Gives the failure of an input that cannot be read again as it was.
 std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &table, const Collected &collected,
-                                       Findings &out);
+                                       PassBuffers &buffers, Findings &out);
+
+struct Checker::Buffers {
+    std::vector<char> block;  // a large regular file's blocks
+    std::string whole;        // a small regular file
+    PageTable table{false};
+    PassBuffers pass;
+};
 
 // The bytes of a line without its line end.
 inline std::size_t text_end(std::string_view line) {

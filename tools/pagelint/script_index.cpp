@@ -21,8 +21,7 @@ std::string folded(std::string_view text) {
 ScriptIndex build_index(std::string_view text) {
     ScriptIndex index;
     std::optional<std::size_t> open;  // the page an "[endpage]" would end
-    const auto tag_bytes = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
-    each_script_line(text, tag_bytes, [&](std::int64_t number, std::string_view line) {
+    each_script_line(text, [&](std::int64_t number, std::string_view line) {
         LineTags tags;
         read_tags(line, tags);
         if (tags.page != LineTags::none) {

@@ -1,11 +1,11 @@
 // Opening a script and reading its bytes: whole for an input that cannot be
-// read twice, in blocks at given offsets for a regular file.
+// read twice and for a small regular file, in blocks at given offsets for a
+// larger one; and the same whole read for front ends that keep the text.
 #include "script_input.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -23,26 +23,35 @@ ReadFailure failure_of(int error) {
     return {error == EISDIR ? ReadFailure::Kind::is_directory : ReadFailure::Kind::read_error, error};
 }
 
-// Everything fd reads to its end, or the failure.
-std::variant<std::string, ReadFailure> read_whole(int fd) {
-    std::string bytes;
-    bytes.resize(least_room);
+// Everything fd reads to its end into bytes, or the failure. The size of a
+// regular file only sizes the first read; the text grows as reads return
+// bytes, so a file that grows meanwhile is read whole all the same.
+std::optional<ReadFailure> read_whole(int fd, const struct stat &info, std::string &bytes) {
+    bytes.clear();
+    std::size_t room = least_room;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        if (size >= bytes.max_size() / 2) throw std::bad_alloc();
+        room = std::max(room, static_cast<std::size_t>(size) + 1);
+    }
+    bytes.resize(room);  // within the room kept from an earlier input, no new memory
     std::size_t held = 0;
     for (;;) {
         if (held == bytes.size()) {
-            if (bytes.size() > std::numeric_limits<std::size_t>::max() / 4) throw std::bad_alloc();
+            if (bytes.size() > bytes.max_size() / 4) throw std::bad_alloc();
             bytes.resize(2 * bytes.size());
         }
         const ssize_t got = ::read(fd, bytes.data() + held, bytes.size() - held);
         if (got < 0) {
             if (errno == EINTR) continue;
+            bytes.clear();
             return failure_of(errno);
         }
         if (got == 0) break;
         held += static_cast<std::size_t>(got);
     }
     bytes.resize(held);
-    return bytes;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -53,25 +62,46 @@ ScriptInput ScriptInput::of_text(std::string_view text) {
     return input;
 }
 
-std::variant<ScriptInput, ReadFailure> ScriptInput::read(int fd) {
+std::optional<ReadFailure> read_script(int fd, std::string &text) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return failure_of(errno);
     if (S_ISDIR(info.st_mode)) return failure_of(EISDIR);
-    auto whole = read_whole(fd);
-    if (auto *failure = std::get_if<ReadFailure>(&whole)) return *failure;
+    return read_whole(fd, info, text);
+}
+
+std::optional<ReadFailure> read_script(std::string_view path, std::string &text) {
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadFailure{ReadFailure::Kind::cannot_open, errno};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } const closer{fd};
+    return read_script(fd, text);
+}
+
+std::variant<ScriptInput, ReadFailure> ScriptInput::read(int fd) {
     ScriptInput input;
-    input.held_ = std::move(std::get<std::string>(whole));
+    if (const auto failure = read_script(fd, input.held_)) return *failure;
     input.text_ = input.held_;
     return input;
 }
 
-std::variant<ScriptInput, ReadFailure> ScriptInput::open(std::string_view path) {
+std::variant<ScriptInput, ReadFailure> ScriptInput::open(std::string_view path, std::vector<char> &buffer,
+                                                        std::string &whole) {
     const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return ReadFailure{ReadFailure::Kind::cannot_open, errno};
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && static_cast<std::uint64_t>(info.st_size) <= small_file) {
+        const auto failure = read_whole(fd, info, whole);
+        ::close(fd);
+        if (failure) return *failure;
+        return of_text(whole);
+    }
+    if (regular) {
         ScriptInput input;
         input.fd_ = fd;
+        input.buffer_ = &buffer;
         return input;
     }
     auto input = read(fd);
@@ -90,7 +120,7 @@ ScriptInput &ScriptInput::operator=(ScriptInput &&other) noexcept {
     text_ = own ? std::string_view(held_) : other.text_;
     length_ = other.length_;
     offset_ = other.offset_;
-    buffer_ = std::move(other.buffer_);
+    buffer_ = other.buffer_;
     return *this;
 }
 
@@ -101,10 +131,10 @@ ScriptInput::~ScriptInput() {
 std::variant<std::size_t, ReadFailure> ScriptInput::read_block(std::size_t kept) {
     std::size_t want = block_size;
     if (length_) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, *length_ - offset_));
-    if (buffer_.size() < kept + block_size) buffer_.resize(kept + block_size);
+    if (buffer_->size() < kept + block_size) buffer_->resize(kept + block_size);
     for (;;) {
         if (want == 0) return std::size_t{0};
-        const ssize_t got = ::pread(fd_, buffer_.data() + kept, want, static_cast<off_t>(offset_));
+        const ssize_t got = ::pread(fd_, buffer_->data() + kept, want, static_cast<off_t>(offset_));
         if (got < 0) {
             if (errno == EINTR) continue;
             return failure_of(errno);

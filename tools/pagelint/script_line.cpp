@@ -10,20 +10,6 @@
 
 namespace pagelint {
 
-namespace {
-
-// "random_page=\"" has no '[', but its '=' is rare in text.
-bool has_random_page(std::string_view line) {
-    constexpr std::size_t before = tag::random_page.size() - 2;  // the part before "=\""
-    bool found = false;
-    each_position(line, '=', [&](std::size_t at) {
-        found = found || (at >= before && line.substr(at - before).starts_with(tag::random_page));
-    });
-    return found;
-}
-
-}  // namespace
-
 std::optional<std::string_view> declared_name(std::string_view line) {
     const std::size_t open = line.find('"');
     const std::size_t close = line.rfind('"');
@@ -39,12 +25,20 @@ std::string_view opened_name(std::string_view line) {
 }
 
 // Tags that begin with '[' differ in their second byte, so that a '[' is
-// tested against one tag at most.
+// tested against one tag at most; "random_page=\"" has no '[' but ends in
+// "=\"", so one pass over a line's '[' and '=' bytes finds every tag.
 void read_tags(std::string_view line, LineTags &tags) {
     tags = LineTags{};
     std::array<std::size_t, tag::links.size()> link_at;
     link_at.fill(std::string_view::npos);
-    each_position(line, '[', [&](std::size_t at) {
+    bool random_page = false;
+    constexpr std::size_t before = tag::random_page.size() - 2;  // the part before "=\""
+    const auto marks = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
+    each_marked(line, marks, [&](std::size_t at) {
+        if (line[at] == '=') {
+            random_page = random_page || (at >= before && line.substr(at - before).starts_with(tag::random_page));
+            return;
+        }
         const std::string_view rest = line.substr(at);
         if (rest.size() < 2) return;
         const auto link = [&]<std::size_t k>(std::integral_constant<std::size_t, k>) {
@@ -73,7 +67,7 @@ void read_tags(std::string_view line, LineTags &tags) {
                           : Link{false, kind, {}, link_at[k]};
         return;
     }
-    tags.random_page = has_random_page(line);
+    tags.random_page = random_page;
 }
 
 std::vector<MiscasedTag> miscased_tags(std::string_view line) {
@@ -82,14 +76,21 @@ std::vector<MiscasedTag> miscased_tags(std::string_view line) {
         const std::string_view written = line.substr(at, tag.size());
         if (written.size() == tag.size() && written != tag && leads(written, tag)) found.push_back({at, tag});
     };
-    each_position(line, '[', [&](std::size_t at) {
-        test(at, tag::page);
-        test(at, tag::endpage);
-        for (const std::string_view link : tag::links) test(at, link);
-    });
+    // As the tags that begin with '[' differ in their second byte, folded,
+    // that byte picks the one to test. One pass finds both bytes.
+    constexpr std::array<std::string_view, 6> bracketed = {tag::page, tag::endpage, tag::links[0],
+                                                           tag::links[1], tag::links[2], tag::links[3]};
     constexpr std::size_t before = tag::random_page.size() - 2;
-    each_position(line, '=', [&](std::size_t at) {
-        if (at >= before) test(at - before, tag::random_page);
+    const auto marks = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
+    each_marked(line, marks, [&](std::size_t at) {
+        if (line[at] == '=') {
+            if (at >= before) test(at - before, tag::random_page);
+            return;
+        }
+        if (at + 1 >= line.size()) return;
+        const char second = fold(line[at + 1]);
+        for (const std::string_view tag : bracketed)
+            if (tag[1] == second) test(at, tag);
     });
     std::sort(found.begin(), found.end(), [](const MiscasedTag &a, const MiscasedTag &b) { return a.at < b.at; });
     return found;

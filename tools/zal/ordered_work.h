@@ -61,7 +61,7 @@ void run_in_order(std::size_t count, unsigned workers, const std::function<Resul
                 std::lock_guard lock(mutex);
                 slots[i % window] = std::move(done);
             }
-            finished.notify_all();
+            finished.notify_one();  // only the calling thread waits there
         }
     };
     const auto halt = [&] {
@@ -93,7 +93,9 @@ void run_in_order(std::size_t count, unsigned workers, const std::function<Resul
                 slots[i % window] = Slot{};
                 taken = i + 1;
             }
-            freed.notify_all();
+            // One item more may start: waking every waiting worker for it
+            // cost more than the checks of small files.
+            freed.notify_one();
             if (slot.failure) std::rethrow_exception(slot.failure);
             if (!take(i, *slot.result)) break;
         }

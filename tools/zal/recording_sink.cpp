@@ -24,9 +24,22 @@ void RecordingSink::fatal(pagelint::Fatal kind) { events_.emplace_back(Fatal{kin
 
 void RecordingSink::unmatched(std::string_view reason) { events_.emplace_back(Unmatched{std::string(reason)}); }
 
+void RecordingSink::keep_lines(std::string_view text) {
+    std::vector<std::int64_t> numbers;
+    for (const Event &event : events_) {
+        if (const auto *found = std::get_if<Found>(&event)) {
+            const pagelint::Finding &finding = found->finding;
+            numbers.push_back(finding.line);
+            for (const pagelint::Related &place : finding.related) numbers.push_back(place.line);
+            for (const pagelint::Fix &fix : finding.fixes) numbers.push_back(fix.line);
+        }
+    }
+    lines_ = ScriptLines(text, std::move(numbers));
+}
+
 RecordingSink::Tally RecordingSink::replay(Report &report) {
     Tally tally;
-    const ScriptLines lines(text_);
+    const ScriptLines &lines = lines_;
     std::string_view file;
     for (Event &event : events_) {
         if (const auto *begin = std::get_if<Begin>(&event)) {

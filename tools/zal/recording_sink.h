@@ -23,8 +23,9 @@ public:
     void fatal(pagelint::Fatal kind) override;
     void unmatched(std::string_view reason);
 
-    // The script's text, kept for the reports that count in characters.
-    void keep_text(std::string text) { text_ = std::move(text); }
+    // Copies the lines of text the findings so far point at, for the
+    // reports that count columns in characters.
+    void keep_lines(std::string_view text);
 
     // What the replayed events add up to.
     struct Tally {
@@ -49,7 +50,7 @@ private:
 
     std::vector<Event> events_;
     std::string file_;  // the name of the last begin_file, which findings point at
-    std::string text_;
+    ScriptLines lines_;
 };
 
 }  // namespace zal

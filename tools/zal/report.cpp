@@ -7,15 +7,26 @@
 
 namespace zal {
 
-std::string_view ScriptLines::line(std::int64_t number) const {
-    if (starts_.empty()) {
-        starts_.push_back(0);
-        for (std::size_t at = 0; (at = text_.find('\n', at)) != std::string_view::npos;) starts_.push_back(++at);
+ScriptLines::ScriptLines(std::string_view text, std::vector<std::int64_t> numbers) : numbers_(std::move(numbers)) {
+    std::sort(numbers_.begin(), numbers_.end());
+    numbers_.erase(std::unique(numbers_.begin(), numbers_.end()), numbers_.end());
+    std::int64_t number = 1;  // of the line that begins at `at`
+    std::size_t at = 0;
+    for (const std::int64_t wanted : numbers_) {
+        while (number < wanted && at < text.size()) {
+            const std::size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end + 1;
+            ++number;
+        }
+        const std::string_view rest = number == wanted ? text.substr(at) : std::string_view{};
+        texts_.emplace_back(rest.substr(0, rest.find('\n')));
     }
-    if (number < 1 || static_cast<std::uint64_t>(number) > starts_.size()) return {};
-    const std::size_t begin = starts_[static_cast<std::size_t>(number - 1)];
-    std::string_view rest = text_.substr(begin);
-    return rest.substr(0, rest.find('\n'));
+}
+
+std::string_view ScriptLines::line(std::int64_t number) const {
+    const auto found = std::lower_bound(numbers_.begin(), numbers_.end(), number);
+    if (found == numbers_.end() || *found != number) return {};
+    return texts_[static_cast<std::size_t>(found - numbers_.begin())];
 }
 
 CharColumns char_columns(std::string_view line, pagelint::ByteRange bytes) {

@@ -6,21 +6,26 @@
 #include <check_core.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace zal {
 
-// The lines of one script held in memory, found on first use.
+// The lines of a script that its findings point at, copied out of its text
+// so that the text itself need not outlive the check.
 class ScriptLines {
 public:
-    explicit ScriptLines(std::string_view text) : text_(text) {}
-    // Line `number` (from 1) without its line end; empty past the last line.
+    ScriptLines() = default;
+    // Keeps the lines of text numbered (from 1) in numbers.
+    ScriptLines(std::string_view text, std::vector<std::int64_t> numbers);
+    // Line `number` without its line end; empty past the last line or when
+    // it was not kept.
     std::string_view line(std::int64_t number) const;
 
 private:
-    std::string_view text_;
-    mutable std::vector<std::size_t> starts_;
+    std::vector<std::int64_t> numbers_;  // ascending, no repeats
+    std::vector<std::string> texts_;     // one for each of numbers_
 };
 
 // 1-based character columns [begin, end) of the bytes [begin, end) of line:
@@ -38,6 +43,8 @@ public:
     // In place of unreadable: the input named nothing to open (a folder
     // without a matching file, a pattern that matched nothing).
     virtual void unmatched(std::string_view reason) = 0;
+    // Whether the report reads the lines of findings, which are then kept.
+    virtual bool wants_lines() const { return false; }
     // Before the findings of a file: its lines, valid until its end_file.
     virtual void lines(const ScriptLines &) {}
     // After the last file, or after a fatal event that ended the run.

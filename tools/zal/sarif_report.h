@@ -23,6 +23,7 @@ public:
     SarifReport(std::FILE *out, const pagelint::RuleSet &rules, std::string_view base);
 
     void begin_file(std::string_view file) override;
+    bool wants_lines() const override { return true; }
     void lines(const ScriptLines &lines) override { lines_ = &lines; }
     void unreadable(const pagelint::ReadFailure &failure) override;
     void unmatched(std::string_view reason) override;
