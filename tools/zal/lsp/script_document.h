@@ -3,6 +3,7 @@
 #pragma once
 
 #include "check_core.h"
+#include "link_recheck.h"
 #include "script_workspace.h"
 
 namespace zal::lsp {
@@ -12,7 +13,8 @@ struct ScriptWorkspace::Document {
     std::int64_t version = 0;
     LineMap lines{std::string_view{}};
     std::vector<Finding> findings;
-    bool stale = false;  // changed since its findings were made
+    bool stale = false;   // changed since its findings were made
+    bool unsent = false;  // findings updated since they were last handed over
 
     // The index, made when a query first needs it after a change: the
     // findings do not wait for it, and edits without queries never pay for it.
@@ -20,10 +22,20 @@ struct ScriptWorkspace::Document {
         if (!index_) index_ = pagelint::build_index(text);
         return *index_;
     }
-    void retagged() { index_.reset(); }
+    void retagged() {
+        index_.reset();
+        recheck_.reset();
+    }
+
+    // Applies an edit within one line, and updates the index and findings
+    // with it, when it changes nothing there but a link's target and the
+    // findings are those of the text. False, the text left as it was,
+    // otherwise.
+    bool retarget(const TextEdit &edit, Encoding encoding);
 
 private:
     mutable std::optional<pagelint::ScriptIndex> index_;
+    std::unique_ptr<LinkRecheck> recheck_;  // made with the index, at the first such edit after a whole check
 };
 
 // The span of columns of a line of the checker (lines from 1).
@@ -34,5 +46,11 @@ inline Span span_of(std::int64_t line, pagelint::ByteRange columns) {
 
 // The checker's findings on a text, as the workspace hands them out.
 std::vector<Finding> check_script(std::string_view name, std::string_view text);
+
+// The rules of zal check, with its suggestions.
+const pagelint::RuleSet &zal_rules();
+
+// A finding of the checker as the workspace hands it out.
+Finding converted(const pagelint::Finding &finding);
 
 }  // namespace zal::lsp

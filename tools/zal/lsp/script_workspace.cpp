@@ -2,6 +2,8 @@
 // after changes that can touch a tag, its findings handed to the callback.
 #include "script_workspace.h"
 
+#include <algorithm>
+
 #include "script_document.h"
 
 namespace zal::lsp {
@@ -19,27 +21,62 @@ public:
     void end_file(const pagelint::FileTotals &) override {}
     void fatal(pagelint::Fatal) override {}  // out of memory: what was found so far stands
 
-    void finding(const pagelint::Finding &f) override {
-        Finding out{std::string(pagelint::info(f.rule).id), f.severity == pagelint::Severity::error,
-                    span_of(f.line, f.columns), pagelint::message_of(f), {}, {}};
-        for (const pagelint::Related &r : f.related) out.related.emplace_back(span_of(r.line, r.columns), r.message);
-        for (const pagelint::Fix &fix : f.fixes) out.fixes.emplace_back(span_of(fix.line, fix.columns), fix.replacement);
-        findings.push_back(std::move(out));
-    }
+    void finding(const pagelint::Finding &f) override { findings.push_back(converted(f)); }
 };
 
 }  // namespace
 
-std::vector<Finding> check_script(std::string_view name, std::string_view text) {
-    // The rules of zal check, with its suggestions.
+const pagelint::RuleSet &zal_rules() {
     static const pagelint::RuleSet rules = [] {
         pagelint::RuleSet r = pagelint::RuleSet::standard();
         r.suggest = true;
         return r;
     }();
+    return rules;
+}
+
+Finding converted(const pagelint::Finding &f) {
+    Finding out{std::string(pagelint::info(f.rule).id), f.severity == pagelint::Severity::error,
+                span_of(f.line, f.columns), pagelint::message_of(f), {}, {}};
+    for (const pagelint::Related &r : f.related) out.related.emplace_back(span_of(r.line, r.columns), r.message);
+    for (const pagelint::Fix &fix : f.fixes) out.fixes.emplace_back(span_of(fix.line, fix.columns), fix.replacement);
+    return out;
+}
+
+std::vector<Finding> check_script(std::string_view name, std::string_view text) {
     Collector collector;
-    pagelint::check_text(name, text, rules, collector);
+    pagelint::check_text(name, text, zal_rules(), collector);
     return std::move(collector.findings);
+}
+
+bool ScriptWorkspace::Document::retarget(const TextEdit &edit, Encoding encoding) {
+    if (!edit.range || edit.range->start.line != edit.range->end.line || edit.range->start.line < 0 ||
+        static_cast<std::uint64_t>(edit.range->start.line) >= lines.lines() ||
+        edit.text.find('\n') != std::string::npos)
+        return false;
+    const auto number = static_cast<std::size_t>(edit.range->start.line);
+    const std::size_t begin = lines.offset(text, edit.range->start, encoding);
+    const std::size_t end = std::max(begin, lines.offset(text, edit.range->end, encoding));
+    const std::string_view replacement = edit.text;
+    const std::size_t start = lines.line_start(number);
+    const std::size_t stop = number + 1 < lines.lines() ? lines.line_start(number + 1) : text.size();
+    const std::string_view before = std::string_view(text).substr(start, stop - start);
+    std::string after(before);
+    after.replace(begin - start, end - begin, replacement);
+    if (!only_target_changes(before, after)) return false;
+    try {
+        const pagelint::ScriptIndex &made = index();
+        if (!recheck_) recheck_ = std::make_unique<LinkRecheck>(made, findings);
+        if (!recheck_->declares_pages()) return false;
+    } catch (const std::bad_alloc &) {
+        return false;
+    } catch (const pagelint::PageIndexFull &) {
+        return false;
+    }
+    text.replace(begin, end - begin, replacement);
+    lines = LineMap(text);
+    recheck_->retarget(*index_, findings, static_cast<std::int64_t>(number) + 1, after);
+    return true;
 }
 
 ScriptWorkspace::ScriptWorkspace(OnFindings on_findings) : on_findings_(std::move(on_findings)) {}
@@ -74,26 +111,36 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
     const auto found = documents_.find(uri);
     if (found == documents_.end()) return false;
     Document &d = *found->second;
-    bool retag = false;
     for (const TextEdit &edit : edits) {
-        retag = retag || !keeps_tags(d.text, d.lines, edit);
-        apply_edit(d.text, d.lines, edit, encoding);
+        // Prose typed between tags changes neither the index nor the
+        // findings: no check to run, and nothing new to publish (a large
+        // script's check takes far longer than the edit). An edit of one link
+        // target re-checks that link alone.
+        if (keeps_tags(d.text, d.lines, edit)) {
+            apply_edit(d.text, d.lines, edit, encoding);
+        } else if (!d.stale && d.retarget(edit, encoding)) {
+            d.unsent = true;
+            continue;  // the lines are made again already
+        } else {
+            apply_edit(d.text, d.lines, edit, encoding);
+            d.retagged();
+            d.stale = true;
+        }
         d.lines = LineMap(d.text);
     }
     d.version = version;
-    // Prose typed between tags changes neither the index nor the findings:
-    // no check to run, and nothing new to publish (a large script's check
-    // takes far longer than the edit).
-    if (retag) {
-        d.retagged();
-        d.stale = true;
-    }
     return true;
 }
 
 void ScriptWorkspace::flush() {
-    for (auto &[uri, document] : documents_)
-        if (document->stale) refresh(uri, *document);
+    for (auto &[uri, document] : documents_) {
+        if (document->stale) {
+            refresh(uri, *document);
+        } else if (document->unsent) {
+            document->unsent = false;
+            on_findings_(uri, document->version, document->findings);
+        }
+    }
 }
 
 void ScriptWorkspace::close(const std::string &uri) { documents_.erase(uri); }
@@ -101,6 +148,7 @@ void ScriptWorkspace::close(const std::string &uri) { documents_.erase(uri); }
 void ScriptWorkspace::refresh(const std::string &uri, Document &d) {
     d.retagged();
     d.stale = false;
+    d.unsent = false;
     d.findings = check_script(uri, d.text);
     on_findings_(uri, d.version, d.findings);
 }

@@ -1,0 +1,197 @@
+// Re-checking one edited link target without checking the whole text (a
+// large script's check takes longer than an editor should wait): that line's
+// findings, the suggestions of every link that leads nowhere (their search
+// shares one budget, spent in line order) and page-unreachable of the pages
+// whose count of links changed between zero and more.
+#include "link_recheck.h"
+
+#include <algorithm>
+
+#include "script_document.h"
+#include "script_line.h"
+#include "suggest.h"
+
+namespace zal::lsp {
+
+namespace {
+
+using pagelint::Rule;
+
+bool is(const Finding &finding, Rule rule) { return finding.rule == pagelint::info(rule).id; }
+
+// The findings a whole check gives come as page-unclosed, then the others
+// in line order, then page-unreachable in declaration order.
+struct Parts {
+    std::vector<Finding>::iterator middle, tail;
+};
+
+Parts parts_of(std::vector<Finding> &findings) {
+    const auto middle = std::partition_point(findings.begin(), findings.end(),
+                                             [](const Finding &f) { return is(f, Rule::page_unclosed); });
+    const auto tail = std::partition_point(middle, findings.end(),
+                                           [](const Finding &f) { return !is(f, Rule::page_unreachable); });
+    return {middle, tail};
+}
+
+// The findings of [first, last) on line `number` (from 1).
+template <class It>
+std::pair<It, It> on_line(It first, It last, std::int64_t number) {
+    const auto at = static_cast<std::size_t>(number - 1);
+    return {std::partition_point(first, last, [&](const Finding &f) { return f.span.start.line < at; }),
+            std::partition_point(first, last, [&](const Finding &f) { return f.span.start.line <= at; })};
+}
+
+pagelint::Finding finding_of(Rule rule, std::int64_t line, pagelint::ByteRange columns, std::string target) {
+    return {rule, zal_rules().severity(rule), {}, line, columns, {}, std::move(target), {}, {}};
+}
+
+bool same_names(const std::vector<std::pair<Span, std::string>> &fixes, const std::vector<std::string_view> &names) {
+    return std::equal(fixes.begin(), fixes.end(), names.begin(), names.end(),
+                      [](const auto &fix, std::string_view name) { return fix.second == name; });
+}
+
+}  // namespace
+
+bool only_target_changes(std::string_view before, std::string_view after) {
+    pagelint::LineTags was, is;
+    pagelint::read_tags(before, was);
+    pagelint::read_tags(after, is);
+    const auto plain_link = [](const pagelint::LineTags &tags) {
+        return tags.page == pagelint::LineTags::none && tags.endpage == pagelint::LineTags::none && tags.link &&
+               tags.link->closed;
+    };
+    return plain_link(was) && plain_link(is) && was.link->kind == is.link->kind && was.link->at == is.link->at;
+}
+
+LinkRecheck::LinkRecheck(const pagelint::ScriptIndex &index, const std::vector<Finding> &findings) {
+    // The checker's own table of names, for its suggestions and lookups.
+    for (const pagelint::IndexedPage &page : index.pages) table_.add({page.name, page.line, page.name_columns.begin});
+    table_.sort();
+    // sorted lists the pages by distinct folded name, in the table's order.
+    name_of_.resize(index.sorted.size());
+    for (std::size_t at = 0; at < index.sorted.size(); ++at) {
+        const bool next = at > 0 && index.pages[index.sorted[at]].folded != index.pages[index.sorted[at - 1]].folded;
+        if (at == 0 || next) name_start_.push_back(at);
+        name_of_[at] = name_start_.size() - 1;
+    }
+    name_start_.push_back(index.sorted.size());
+    std::vector<std::int64_t> steps(name_start_.size(), 0);  // +1 where a link's names begin, -1 past them
+    for (std::size_t k = 0; k < index.links.size(); ++k) {
+        const pagelint::IndexedLink &link = index.links[k];
+        if (!link.closed) continue;
+        if (link.first == link.last) {
+            if (!link.exit) unknown_.insert(k);
+            continue;
+        }
+        ++steps[name_of_[link.first]];
+        --steps[name_of_[link.last - 1] + 1];
+    }
+    reached_.resize(name_start_.size() - 1);
+    std::int64_t running = 0;
+    for (std::size_t n = 0; n < reached_.size(); ++n) reached_[n] = running += steps[n];
+    // The first line that declares a page, closed (indexed) or not (page-unclosed).
+    first_page_line_ = index.pages.empty() ? 0 : index.pages.front().line;
+    if (!findings.empty() && is(findings.front(), Rule::page_unclosed)) {
+        const auto unclosed = static_cast<std::int64_t>(findings.front().span.start.line) + 1;
+        if (first_page_line_ == 0 || unclosed < first_page_line_) first_page_line_ = unclosed;
+    }
+}
+
+void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &findings, std::int64_t number,
+                           std::string_view line) {
+    pagelint::LineTags tags;
+    pagelint::read_tags(line, tags);
+    const pagelint::Link &read = *tags.link;
+    const auto found = std::lower_bound(index.links.begin(), index.links.end(), number,
+                                        [](const pagelint::IndexedLink &l, std::int64_t n) { return l.line < n; });
+    pagelint::IndexedLink &link = *found;
+    const auto k = static_cast<std::size_t>(found - index.links.begin());
+
+    // The pages it led and leads, as distinct names.
+    const auto names_of = [&](const pagelint::IndexedLink &l) -> std::pair<std::size_t, std::size_t> {
+        if (l.first == l.last) return {0, 0};
+        return {name_of_[l.first], name_of_[l.last - 1] + 1};
+    };
+    const auto [was_first, was_last] = names_of(link);
+    const auto [first, last] = table_.leading_range(read.target);
+    link.target = read.target;
+    link.target_columns.end = link.target_columns.begin + read.target.size();
+    link.exit = pagelint::leads(read.target, "exit");
+    link.first = name_start_[first];
+    link.last = name_start_[last];
+    const bool leads_nowhere = first == last && !link.exit;
+    if (leads_nowhere) unknown_.insert(k);
+    else unknown_.erase(k);
+
+    // The names whose count goes from zero to more, or back.
+    std::vector<std::size_t> turned;
+    for (std::size_t n = was_first; n < was_last; ++n)
+        if (--reached_[n] == 0 && !(first <= n && n < last)) turned.push_back(n);
+    for (std::size_t n = first; n < last; ++n)
+        if (reached_[n]++ == 0 && !(was_first <= n && n < was_last)) turned.push_back(n);
+
+    // The line's own findings: its tags in another case, then its link's.
+    std::vector<Finding> own;
+    for (const pagelint::MiscasedTag &odd : pagelint::miscased_tags(line)) {
+        const pagelint::ByteRange columns{odd.at, odd.at + odd.tag.size()};
+        pagelint::Finding f = finding_of(Rule::tag_case, number, columns, std::string(line.substr(odd.at, odd.tag.size())));
+        f.fixes.push_back({number, columns, std::string(odd.tag)});
+        own.push_back(converted(f));
+    }
+    // Every link that leads nowhere asks for suggestions again, in line
+    // order, as the whole check does: their budget may run out before or
+    // after this one now.
+    pagelint::Suggester suggester(table_);
+    Parts parts = parts_of(findings);
+    for (const std::size_t u : unknown_) {
+        const pagelint::IndexedLink &other = index.links[u];
+        const auto &names = suggester.nearest(other.target);
+        if (u == k) {
+            pagelint::Finding f = finding_of(Rule::link_unknown, number, link.target_columns, link.target);
+            for (const std::string_view name : names) f.fixes.push_back({number, link.target_columns, std::string(name)});
+            own.push_back(converted(f));
+            continue;
+        }
+        const auto [from, to] = on_line(parts.middle, parts.tail, other.line);
+        const auto mine = std::find_if(from, to, [](const Finding &f) { return is(f, Rule::link_unknown); });
+        if (mine == to || same_names(mine->fixes, names)) continue;
+        pagelint::Finding f = finding_of(Rule::link_unknown, other.line, other.target_columns, other.target);
+        for (const std::string_view name : names) f.fixes.push_back({other.line, other.target_columns, std::string(name)});
+        *mine = converted(f);
+    }
+    // A whole name, or a leading part of "exit", says where it leads.
+    if (last - first >= 2 && !link.exit && table_.folded(first).size() != link.target.size()) {
+        pagelint::Finding f = finding_of(Rule::link_ambiguous, number, link.target_columns, link.target);
+        for (std::size_t n = first; n < last && n < first + 3; ++n) {
+            const auto &candidate = table_.first(n);
+            f.related.push_back({candidate.line,
+                                 {candidate.column, candidate.column + candidate.name.size()},
+                                 "may lead to '" + std::string(candidate.name) + "'"});
+        }
+        own.push_back(converted(f));
+    }
+    const auto [from, to] = on_line(parts.middle, parts.tail, number);
+    const auto tail_at = (parts.tail - findings.begin()) + static_cast<std::ptrdiff_t>(own.size()) - (to - from);
+    findings.insert(findings.erase(from, to), own.begin(), own.end());
+
+    // page-unreachable of the first declaration of each name turned, but
+    // the first page's.
+    for (const std::size_t n : turned) {
+        const auto &declared = table_.first(n);
+        if (declared.line == first_page_line_) continue;
+        const auto tail = findings.begin() + tail_at;
+        const auto place = std::partition_point(tail, findings.end(), [&](const Finding &f) {
+            return static_cast<std::int64_t>(f.span.start.line) + 1 < declared.line;
+        });
+        if (reached_[n] > 0) {
+            if (place != findings.end() && static_cast<std::int64_t>(place->span.start.line) + 1 == declared.line)
+                findings.erase(place);
+        } else {
+            const pagelint::ByteRange columns{declared.column, declared.column + declared.name.size()};
+            findings.insert(place, converted(finding_of(Rule::page_unreachable, declared.line, columns,
+                                                        std::string(declared.name))));
+        }
+    }
+}
+
+}  // namespace zal::lsp
