@@ -32,6 +32,9 @@ struct ScriptWorkspace::Document {
     // findings are those of the text. False, the text left as it was,
     // otherwise.
     bool retarget(const TextEdit &edit, Encoding encoding);
+    // Makes the index and what retarget needs, if they are not made; false
+    // when memory runs out.
+    bool prepare();
 
 private:
     mutable std::optional<pagelint::ScriptIndex> index_;

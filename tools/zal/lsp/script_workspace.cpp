@@ -63,20 +63,23 @@ bool ScriptWorkspace::Document::retarget(const TextEdit &edit, Encoding encoding
     const std::string_view before = std::string_view(text).substr(start, stop - start);
     std::string after(before);
     after.replace(begin - start, end - begin, replacement);
-    if (!only_target_changes(before, after)) return false;
+    if (!only_target_changes(before, after) || !prepare() || !recheck_->declares_pages()) return false;
+    text.replace(begin, end - begin, replacement);
+    lines = LineMap(text);
+    recheck_->retarget(*index_, findings, static_cast<std::int64_t>(number) + 1, after);
+    return true;
+}
+
+bool ScriptWorkspace::Document::prepare() {
     try {
         const pagelint::ScriptIndex &made = index();
         if (!recheck_) recheck_ = std::make_unique<LinkRecheck>(made, findings);
-        if (!recheck_->declares_pages()) return false;
+        return true;
     } catch (const std::bad_alloc &) {
         return false;
     } catch (const pagelint::PageIndexFull &) {
         return false;
     }
-    text.replace(begin, end - begin, replacement);
-    lines = LineMap(text);
-    recheck_->retarget(*index_, findings, static_cast<std::int64_t>(number) + 1, after);
-    return true;
 }
 
 ScriptWorkspace::ScriptWorkspace(OnFindings on_findings) : on_findings_(std::move(on_findings)) {}
@@ -104,6 +107,10 @@ void ScriptWorkspace::open(const std::string &uri, std::int64_t version, std::st
     slot->version = version;
     slot->lines = LineMap(slot->text);
     refresh(uri, *slot);
+    // After its findings are sent, while the writer reads: an editor's first
+    // questions (the outline) need the index anyway, and the first edit of a
+    // link then waits for neither.
+    slot->prepare();
 }
 
 bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const std::vector<TextEdit> &edits,
