@@ -56,8 +56,8 @@ std::optional<std::pair<std::size_t, std::size_t>> target_of(std::string_view li
     return std::pair{tag + 2, close};
 }
 
-// Mostly edits inside a link's target (letters of the names, a quote now
-// and then), else anything anywhere, line ends and tags included.
+// Mostly edits inside a link's target (letters of the names; now and then
+// a quote, a bracket, a line end or a NUL), else anything anywhere.
 TextEdit random_edit(std::mt19937 &rng, const std::string &text) {
     const LineMap lines(text);
     const auto line = std::uniform_int_distribution<std::size_t>(0, lines.lines() - 1)(rng);
@@ -66,10 +66,10 @@ TextEdit random_edit(std::mt19937 &rng, const std::string &text) {
     const auto target = target_of(content);
     std::string typed;
     const auto length = std::uniform_int_distribution<int>(0, 3)(rng);
-    const std::string letters = roll == 9 ? "[\"=\n]xE" : "eshopxitnkrwEl";
+    const std::string letters = roll >= 8 ? std::string("[\"=\n]xE\0", 9) : "eshopxitnkrwEl";
     for (int i = 0; i < length; ++i) typed += letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(rng)];
     std::size_t begin, end;
-    if (target && roll < 8) {
+    if (target && roll <= 8) {
         begin = std::uniform_int_distribution<std::size_t>(target->first, target->second)(rng);
         end = std::uniform_int_distribution<std::size_t>(begin, target->second)(rng);
         if (roll == 7) typed = pick(rng, kNames);  // a whole name in place of a part

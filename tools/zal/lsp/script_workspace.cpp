@@ -63,10 +63,12 @@ bool ScriptWorkspace::Document::retarget(const TextEdit &edit, Encoding encoding
     const std::string_view before = std::string_view(text).substr(start, stop - start);
     std::string after(before);
     after.replace(begin - start, end - begin, replacement);
-    if (!only_target_changes(before, after) || !prepare() || !recheck_->declares_pages()) return false;
+    // The checker reads a line up to its first NUL, as a C string.
+    const auto read = [](std::string_view line) { return line.substr(0, line.find('\0')); };
+    if (!only_target_changes(read(before), read(after)) || !prepare() || !recheck_->declares_pages()) return false;
     text.replace(begin, end - begin, replacement);
     lines = LineMap(text);
-    recheck_->retarget(*index_, findings, static_cast<std::int64_t>(number) + 1, after);
+    recheck_->retarget(*index_, findings, static_cast<std::int64_t>(number) + 1, read(after));
     return true;
 }
 
