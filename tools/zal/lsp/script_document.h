@@ -16,8 +16,9 @@ struct ScriptWorkspace::Document {
     bool stale = false;   // changed since its findings were made
     bool unsent = false;  // findings updated since they were last handed over
 
-    // The index, made when a query first needs it after a change: the
-    // findings do not wait for it, and edits without queries never pay for it.
+    // The index, made once the document is opened and checked, and after a
+    // change of its tags when a query or an edit of a link first needs it:
+    // the findings of a whole check do not wait for it.
     const pagelint::ScriptIndex &index() const {
         if (!index_) index_ = pagelint::build_index(text);
         return *index_;
@@ -38,7 +39,7 @@ struct ScriptWorkspace::Document {
 
 private:
     mutable std::optional<pagelint::ScriptIndex> index_;
-    std::unique_ptr<LinkRecheck> recheck_;  // made with the index, at the first such edit after a whole check
+    std::unique_ptr<LinkRecheck> recheck_;  // made with the index, for the findings of the last whole check
 };
 
 // The span of columns of a line of the checker (lines from 1).
