@@ -39,13 +39,16 @@ std::string name(long i) {
     return out;
 }
 
-std::string make_script(long pages, long links) {
+// With `broken`, that many pages spread over the script have a first link
+// that leads nowhere.
+std::string make_script(long pages, long links, long broken = 0) {
     static const char *const tags[] = {"[goto=\"", "[linkto=\"", "[nextpage=\"", "[append=\""};
     std::string s;
     for (long i = 0; i < pages; ++i) {
         s += "[page=\"" + name(i) + "\"]\nThe keeper of room " + std::to_string(i) + " looks up from the ledger.\n";
         for (long k = 0; k < links; ++k)
             s += "  \"Tell me about " + std::to_string(k) + ".\" " + tags[k % 4] + name((i * 7919 + k * 104729) % pages) +
+                 (k == 0 && broken > 0 && i % (pages / broken + 1) == 1 ? "q" : "") +
                  "\"] and more\n";
         s += "[endpage]\n";
     }
@@ -145,6 +148,9 @@ int main(int argc, char **argv) {
     const Figures later = time_edits(big, line, 40, std::max(3, rounds / 4), true, true);
     std::printf("the same, after a line end typed or taken out below it: median %.1f ms, slowest %.1f ms\n",
                 later.median_ms, later.max_ms);
+    const Figures many = time_edits(make_script(pages, links, 50), line, 40, std::max(3, rounds / 2), true);
+    std::printf("the same with 50 other links that lead nowhere: median %.1f ms, slowest %.1f ms\n", many.median_ms,
+                many.max_ms);
     const Figures prose = time_edits(big, line - 1, 10, rounds, false);
     std::printf("the same, a letter typed in prose: change handled: median %.2f ms, slowest %.2f ms\n",
                 prose.median_ms, prose.max_ms);

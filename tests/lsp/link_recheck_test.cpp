@@ -143,10 +143,16 @@ TEST(LinkRecheck, RandomEditsGiveTheFindingsOfAWholeCheck) {
 // near the top that breaks or mends a link moves where it runs out.
 TEST(LinkRecheck, SuggestionsRunOutWhereAWholeCheckRunsOutOfThem) {
     std::string script;
-    for (int i = 0; i < 4000; ++i) script += "[page=\"keeper_of_room_" + std::to_string(i) + "\"]\n";
-    const std::size_t first_link = 4000;
+    for (int i = 0; i < 2000; ++i) script += "[page=\"keeper_of_room_" + std::to_string(i) + "\"]\n";
+    const std::size_t first_link = 2000;
     for (int i = 0; i < 1500; ++i) script += "[goto=\"keeper_of_rum_" + std::to_string(i) + "x\"]\n";
-    run_edits(script, 6, [&](const std::string &text) {
+    std::vector<bool> suggested;  // per link that leads nowhere, in line order
+    for (const Finding &f : check_script(kUri, script))
+        if (f.rule == "link-unknown") suggested.push_back(!f.fixes.empty());
+    ASSERT_EQ(suggested.size(), 1500u);
+    ASSERT_TRUE(suggested.front());
+    ASSERT_FALSE(suggested.back());  // the budget ran out on the way
+    run_edits(script, 4, [&](const std::string &text) {
         const LineMap lines(text);
         const std::string_view line = lines.line(text, first_link);
         const bool broken = line.find("rum") != std::string_view::npos;

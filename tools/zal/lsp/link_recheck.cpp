@@ -119,9 +119,9 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
     link.exit = pagelint::leads(read.target, "exit");
     link.first = name_start_[first];
     link.last = name_start_[last];
+    const bool led_nowhere = unknown_.erase(k) == 1;
     const bool leads_nowhere = first == last && !link.exit;
     if (leads_nowhere) unknown_.insert(k);
-    else unknown_.erase(k);
 
     // The names whose count goes from zero to more, or back.
     std::vector<std::size_t> turned;
@@ -140,24 +140,27 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
     }
     // Every link that leads nowhere asks for suggestions again, in line
     // order, as the whole check does: their budget may run out before or
-    // after this one now.
-    pagelint::Suggester suggester(table_);
+    // after this one now. When this link led nowhere neither before nor now,
+    // the searches are those of the last check, and so are their answers.
     Parts parts = parts_of(findings);
-    for (const std::size_t u : unknown_) {
-        const pagelint::IndexedLink &other = index.links[u];
-        const auto &names = suggester.nearest(other.target);
-        if (u == k) {
-            pagelint::Finding f = finding_of(Rule::link_unknown, number, link.target_columns, link.target);
-            for (const std::string_view name : names) f.fixes.push_back({number, link.target_columns, std::string(name)});
-            own.push_back(converted(f));
-            continue;
+    if (led_nowhere || leads_nowhere) {
+        pagelint::Suggester suggester(table_);
+        for (const std::size_t u : unknown_) {
+            const pagelint::IndexedLink &other = index.links[u];
+            const auto &names = suggester.nearest(other.target);
+            const auto fixes_of = [&](pagelint::Finding f) {
+                for (const std::string_view name : names) f.fixes.push_back({f.line, f.columns, std::string(name)});
+                return converted(f);
+            };
+            if (u == k) {
+                own.push_back(fixes_of(finding_of(Rule::link_unknown, number, link.target_columns, link.target)));
+                continue;
+            }
+            const auto [from, to] = on_line(parts.middle, parts.tail, other.line);
+            const auto mine = std::find_if(from, to, [](const Finding &f) { return is(f, Rule::link_unknown); });
+            if (mine != to && !same_names(mine->fixes, names))
+                *mine = fixes_of(finding_of(Rule::link_unknown, other.line, other.target_columns, other.target));
         }
-        const auto [from, to] = on_line(parts.middle, parts.tail, other.line);
-        const auto mine = std::find_if(from, to, [](const Finding &f) { return is(f, Rule::link_unknown); });
-        if (mine == to || same_names(mine->fixes, names)) continue;
-        pagelint::Finding f = finding_of(Rule::link_unknown, other.line, other.target_columns, other.target);
-        for (const std::string_view name : names) f.fixes.push_back({other.line, other.target_columns, std::string(name)});
-        *mine = converted(f);
     }
     // A whole name, or a leading part of "exit", says where it leads.
     if (last - first >= 2 && !link.exit && table_.folded(first).size() != link.target.size()) {
