@@ -71,9 +71,10 @@ double median(std::vector<double> times) {
 // comes and goes, and the time runs to the diagnostics sent; in prose
 // nothing is sent, and the time runs to the edit handled. With
 // after_line_end, each edit comes after a line end typed below the line, or
-// taken out again (not timed), whose whole check leaves no index.
+// taken out again (not timed), whose whole check leaves no index. With
+// line_end, the letter is a line end.
 Figures time_edits(const std::string &text, int line, int column, int rounds, bool in_link,
-                   bool after_line_end = false) {
+                   bool after_line_end = false, bool line_end = false) {
     TimedTransport transport;
     zal::lsp::LspServer server(transport);
     const std::string uri = "file:///bench.txt";
@@ -99,9 +100,11 @@ Figures time_edits(const std::string &text, int line, int column, int rounds, bo
                                     {{"start", {{"line", line + 1}, {"character", 0}}},
                                      {"end", {{"line", add ? line + 1 : line + 2}, {"character", 0}}}},
                                     add ? "\n" : ""));
-        const json range = {{"start", {{"line", line}, {"character", column}}},
-                            {"end", {{"line", line}, {"character", add ? column : column + 1}}}};
-        const std::string change = change_of(++version, range, add ? "x" : "");
+        const json end = add        ? json{{"line", line}, {"character", column}}
+                         : line_end ? json{{"line", line + 1}, {"character", 0}}
+                                    : json{{"line", line}, {"character", column + 1}};
+        const json range = {{"start", {{"line", line}, {"character", column}}}, {"end", end}};
+        const std::string change = change_of(++version, range, add ? (line_end ? "\n" : "x") : "");
         transport.diagnostics = false;
         const Clock::time_point start = Clock::now();
         server.handle(change);
@@ -148,12 +151,17 @@ int main(int argc, char **argv) {
     const Figures later = time_edits(big, line, 40, std::max(3, rounds / 4), true, true);
     std::printf("the same, after a line end typed or taken out below it: median %.1f ms, slowest %.1f ms\n",
                 later.median_ms, later.max_ms);
-    const Figures many = time_edits(make_script(pages, links, 50), line, 40, std::max(3, rounds / 2), true);
+    const std::string broken = make_script(pages, links, 50);
+    const Figures many = time_edits(broken, line, 40, std::max(3, rounds / 2), true);
     std::printf("the same with 50 other links that lead nowhere: median %.1f ms, slowest %.1f ms\n", many.median_ms,
                 many.max_ms);
     const Figures prose = time_edits(big, line - 1, 10, rounds, false);
     std::printf("the same, a letter typed in prose: change handled: median %.2f ms, slowest %.2f ms\n",
                 prose.median_ms, prose.max_ms);
+    const Figures split = time_edits(broken, line - 1, 10, rounds, true, false, true);
+    std::printf("the same with the 50 links, a line end typed in prose or taken out: their findings moved and "
+                "sent: median %.2f ms, slowest %.2f ms\n",
+                split.median_ms, split.max_ms);
 
     std::ifstream in(ZAL_SAMPLE_SCRIPT, std::ios::binary);
     const std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

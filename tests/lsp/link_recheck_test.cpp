@@ -57,12 +57,24 @@ std::optional<std::pair<std::size_t, std::size_t>> target_of(std::string_view li
 }
 
 // Mostly edits inside a link's target (letters of the names; now and then
-// a quote, a bracket, a line end or a NUL), else anything anywhere.
+// a quote, a bracket, a line end or a NUL), else anything anywhere, or line
+// ends typed or taken out.
 TextEdit random_edit(std::mt19937 &rng, const std::string &text) {
     const LineMap lines(text);
     const auto line = std::uniform_int_distribution<std::size_t>(0, lines.lines() - 1)(rng);
     const std::string_view content = lines.line(text, line);
-    const auto roll = std::uniform_int_distribution<int>(0, 9)(rng);
+    const auto roll = std::uniform_int_distribution<int>(0, 11)(rng);
+    const auto at_line = [](std::size_t row, std::size_t column) {
+        return Position{static_cast<std::int64_t>(row), static_cast<std::int64_t>(column)};
+    };
+    if (roll == 10) {
+        const auto column = std::uniform_int_distribution<std::size_t>(0, content.size())(rng);
+        return {Range{at_line(line, column), at_line(line, column)}, column % 2 ? "\n" : "\n\n"};
+    }
+    if (roll == 11 && line + 2 < lines.lines()) {  // joins the line with the next one or two
+        const std::size_t last = line + std::uniform_int_distribution<std::size_t>(1, 2)(rng);
+        return {Range{at_line(line, content.size()), at_line(last, 0)}, ""};
+    }
     const auto target = target_of(content);
     std::string typed;
     const auto length = std::uniform_int_distribution<int>(0, 3)(rng);
@@ -120,11 +132,22 @@ void run_edits(const std::string &script, int edits,
         fresh.workspace.open(kUri, 0, text);
         const auto line = static_cast<std::size_t>(edit.range->start.line);
         const std::string_view content = s.workspace.lines(kUri)->line(text, line);
-        for (std::size_t column = 0; column <= content.size(); ++column) {
-            const auto got = s.workspace.definition(kUri, {line, column});
-            const auto want = fresh.workspace.definition(kUri, {line, column});
+        const auto same_definitions = [&](std::size_t row, std::size_t column) {
+            const auto got = s.workspace.definition(kUri, {row, column});
+            const auto want = fresh.workspace.definition(kUri, {row, column});
             ASSERT_EQ(got.size(), want.size()) << text;
             for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].span, want[i].span);
+        };
+        for (std::size_t column = 0; column <= content.size(); ++column) same_definitions(line, column);
+        // Every other link and page where it stands now.
+        const LineMap &map = *s.workspace.lines(kUri);
+        for (std::size_t row = 0; row < map.lines(); ++row)
+            if (const auto target = target_of(map.line(text, row))) same_definitions(row, target->first);
+        const auto got = s.workspace.symbols(kUri), want = fresh.workspace.symbols(kUri);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].whole, want[i].whole) << text;
+            EXPECT_EQ(got[i].name_span, want[i].name_span);
         }
     }
 }
@@ -137,6 +160,23 @@ TEST(LinkRecheck, RandomEditsGiveTheFindingsOfAWholeCheck) {
         run_edits(script, 60, [&](const std::string &text) { return random_edit(rng, text); });
         if (HasFailure()) return;
     }
+}
+
+// Line ends typed and taken out above the first page, each followed by an
+// edit of a link to it: the first page needs no link wherever it stands.
+TEST(LinkRecheck, LineEndsInProseMoveTheFirstPageAndTheLinks) {
+    const auto at = [](std::int64_t line, std::int64_t character) { return Position{line, character}; };
+    const std::vector<TextEdit> edits = {
+        {Range{at(0, 6), at(0, 6)}, "\n\n"},  // the link to "a" is on line 7 now
+        {Range{at(7, 7), at(7, 8)}, "ax"},
+        {Range{at(0, 6), at(1, 0)}, ""},      // on line 6
+        {Range{at(6, 7), at(6, 9)}, "b"},
+        {Range{at(1, 0), at(1, 0)}, "\n"},
+        {Range{at(7, 7), at(7, 8)}, "a"},
+    };
+    std::size_t next = 0;
+    run_edits("Prose.\n[page=\"a\"]\n[goto=\"b\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
+              static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; });
 }
 
 // Enough links that lead nowhere to use up the suggestions' budget: an edit

@@ -166,10 +166,8 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
     if (last - first >= 2 && !link.exit && table_.folded(first).size() != link.target.size()) {
         pagelint::Finding f = finding_of(Rule::link_ambiguous, number, link.target_columns, link.target);
         for (std::size_t n = first; n < last && n < first + 3; ++n) {
-            const auto &candidate = table_.first(n);
-            f.related.push_back({candidate.line,
-                                 {candidate.column, candidate.column + candidate.name.size()},
-                                 "may lead to '" + std::string(candidate.name) + "'"});
+            const pagelint::IndexedPage &candidate = first_of(index, n);
+            f.related.push_back({candidate.line, candidate.name_columns, "may lead to '" + candidate.name + "'"});
         }
         own.push_back(converted(f));
     }
@@ -180,7 +178,7 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
     // page-unreachable of the first declaration of each name turned, but
     // the first page's.
     for (const std::size_t n : turned) {
-        const auto &declared = table_.first(n);
+        const pagelint::IndexedPage &declared = first_of(index, n);
         if (declared.line == first_page_line_) continue;
         const auto tail = findings.begin() + tail_at;
         const auto place = std::partition_point(tail, findings.end(), [&](const Finding &f) {
@@ -190,9 +188,8 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
             if (place != findings.end() && static_cast<std::int64_t>(place->span.start.line) + 1 == declared.line)
                 findings.erase(place);
         } else {
-            const pagelint::ByteRange columns{declared.column, declared.column + declared.name.size()};
-            findings.insert(place, converted(finding_of(Rule::page_unreachable, declared.line, columns,
-                                                        std::string(declared.name))));
+            findings.insert(place, converted(finding_of(Rule::page_unreachable, declared.line, declared.name_columns,
+                                                        declared.name)));
         }
     }
 }

@@ -36,8 +36,19 @@ public:
     void retarget(pagelint::ScriptIndex &index, std::vector<Finding> &findings, std::int64_t number,
                   std::string_view line);
 
+    // The lines after line `after` (from 1) moved by `by`.
+    void moved(std::int64_t after, std::int64_t by) {
+        if (first_page_line_ > after) first_page_line_ += by;
+    }
+
 private:
-    pagelint::PageTable table_{true};
+    // The first declaration of distinct name n (the table's own keeps the
+    // lines it was made with).
+    const pagelint::IndexedPage &first_of(const pagelint::ScriptIndex &index, std::size_t n) const {
+        return index.pages[index.sorted[name_start_[n]]];
+    }
+
+    pagelint::PageTable table_{true};  // its names only: the index has the lines
     std::vector<std::size_t> name_of_;     // per position of ScriptIndex::sorted: its distinct name in table_
     std::vector<std::size_t> name_start_;  // per distinct name: its first position in sorted, then the end
     std::vector<std::int64_t> reached_;    // per distinct name: the links that lead it

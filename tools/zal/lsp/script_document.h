@@ -33,6 +33,8 @@ struct ScriptWorkspace::Document {
     // findings are those of the text. False, the text left as it was,
     // otherwise.
     bool retarget(const TextEdit &edit, Encoding encoding);
+    // Moves what stands after line `after` (from 0) by `by` lines.
+    void moved(std::size_t after, std::int64_t by);
     // Makes the index and what retarget needs, if they are not made; false
     // when memory runs out.
     bool prepare();

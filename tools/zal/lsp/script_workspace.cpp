@@ -3,6 +3,7 @@
 #include "script_workspace.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "script_document.h"
 
@@ -72,6 +73,33 @@ bool ScriptWorkspace::Document::retarget(const TextEdit &edit, Encoding encoding
     return true;
 }
 
+void ScriptWorkspace::Document::moved(std::size_t after, std::int64_t by) {
+    const auto move = [&](auto &line, auto past) {
+        if (line > past) line = static_cast<std::remove_reference_t<decltype(line)>>(static_cast<std::int64_t>(line) + by);
+    };
+    const auto number = static_cast<std::int64_t>(after) + 1;  // the checker's lines count from 1
+    if (index_) {
+        for (pagelint::IndexedPage &page : index_->pages) {
+            move(page.line, number);
+            if (page.endpage_line) move(*page.endpage_line, number);
+        }
+        for (pagelint::IndexedLink &link : index_->links) move(link.line, number);
+    }
+    for (Finding &finding : findings) {
+        move(finding.span.start.line, after);
+        move(finding.span.end.line, after);
+        for (auto &[span, text] : finding.related) {
+            move(span.start.line, after);
+            move(span.end.line, after);
+        }
+        for (auto &[span, text] : finding.fixes) {
+            move(span.start.line, after);
+            move(span.end.line, after);
+        }
+    }
+    if (recheck_) recheck_->moved(number, by);
+}
+
 bool ScriptWorkspace::Document::prepare() {
     try {
         const pagelint::ScriptIndex &made = index();
@@ -122,11 +150,17 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
     Document &d = *found->second;
     for (const TextEdit &edit : edits) {
         // Prose typed between tags changes neither the index nor the
-        // findings: no check to run, and nothing new to publish (a large
-        // script's check takes far longer than the edit). An edit of one link
-        // target re-checks that link alone.
-        if (keeps_tags(d.text, d.lines, edit)) {
+        // findings: no check to run (a large script's check takes far
+        // longer than the edit), and nothing new to publish unless line ends
+        // moved the tags after it. An edit of one link target re-checks that
+        // link alone.
+        if (const auto lines_added = moves_no_tag(d.text, d.lines, edit)) {
+            const auto last = static_cast<std::size_t>(edit.range->end.line);
             apply_edit(d.text, d.lines, edit, encoding);
+            if (*lines_added != 0 && !d.stale) {
+                d.moved(last, *lines_added);
+                d.unsent = true;
+            }
         } else if (!d.stale && d.retarget(edit, encoding)) {
             d.unsent = true;
             continue;  // the lines are made again already
