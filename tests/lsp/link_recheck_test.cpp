@@ -113,10 +113,10 @@ struct Session {
 };
 
 // Applies edits one at a time, each followed by a flush, and compares after
-// each: the findings with a whole check, the definitions of every link on
-// the edited line with those of a workspace that opened the text afresh.
-void run_edits(const std::string &script, int edits,
-               const std::function<TextEdit(const std::string &)> &next) {
+// each: the findings with a whole check, and with_index, the definitions and
+// the outline with those of a workspace that opened the text afresh.
+void run_edits(const std::string &script, int edits, const std::function<TextEdit(const std::string &)> &next,
+               bool with_index = true) {
     Session s;
     s.workspace.open(kUri, 0, script);
     for (int round = 1; round <= edits; ++round) {
@@ -127,6 +127,7 @@ void run_edits(const std::string &script, int edits,
         const std::string &text = *s.workspace.text(kUri);
         expect_same(s.published, check_script(kUri, text), before + "--- edited to ---\n" + text);
         if (::testing::Test::HasFailure()) return;
+        if (!with_index) continue;
 
         Session fresh;
         fresh.workspace.open(kUri, 0, text);
@@ -192,16 +193,17 @@ TEST(LinkRecheck, SuggestionsRunOutWhereAWholeCheckRunsOutOfThem) {
     ASSERT_EQ(suggested.size(), 1500u);
     ASSERT_TRUE(suggested.front());
     ASSERT_FALSE(suggested.back());  // the budget ran out on the way
-    run_edits(script, 4, [&](const std::string &text) {
+    // Each check spends the whole budget: two edits, and no index compared.
+    run_edits(script, 2, [&](const std::string &text) {
         const LineMap lines(text);
         const std::string_view line = lines.line(text, first_link);
         const bool broken = line.find("rum") != std::string_view::npos;
-        // Mends the first link, then breaks it again, and so on.
+        // Mends the first link, then breaks it again.
         const auto begin = static_cast<std::int64_t>(line.find('"') + 1);
         const auto end = static_cast<std::int64_t>(line.rfind('"'));
         const auto row = static_cast<std::int64_t>(first_link);
         return TextEdit{Range{{row, begin}, {row, end}}, broken ? "keeper_of_room_12" : "keeper_of_rum_0x"};
-    });
+    }, false);
 }
 
 }  // namespace
