@@ -180,6 +180,17 @@ TEST(LinkRecheck, LineEndsInProseMoveTheFirstPageAndTheLinks) {
               static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; });
 }
 
+// An empty target leads every page: taken out and put back, it turns every
+// page but the first unreachable and back at once.
+TEST(LinkRecheck, OneEditTurnsEveryPage) {
+    std::string script = "[page=\"start\"]\n[goto=\"\"]\n[endpage]\n";
+    for (int i = 0; i < 3000; ++i) script += "[page=\"room " + std::to_string(i) + "\"]\n[goto=\"exit\"]\n";
+    const std::vector<TextEdit> edits = {{Range{{1, 7}, {1, 7}}, "q"}, {Range{{1, 7}, {1, 8}}, ""},
+                                         {Range{{1, 7}, {1, 7}}, "room 1"}};
+    std::size_t next = 0;
+    run_edits(script, static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; }, false);
+}
+
 // Enough links that lead nowhere to use up the suggestions' budget: an edit
 // near the top that breaks or mends a link moves where it runs out.
 TEST(LinkRecheck, SuggestionsRunOutWhereAWholeCheckRunsOutOfThem) {

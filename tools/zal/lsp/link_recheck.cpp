@@ -6,6 +6,7 @@
 #include "link_recheck.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "script_document.h"
 #include "script_line.h"
@@ -176,22 +177,30 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
     findings.insert(findings.erase(from, to), own.begin(), own.end());
 
     // page-unreachable of the first declaration of each name turned, but
-    // the first page's.
+    // the first page's: merged into the tail in one pass, as one edit (of
+    // an empty target, say) may turn every name.
+    if (turned.empty()) return;
+    std::vector<std::size_t> gone;  // lines (from 0) whose finding goes
+    std::vector<Finding> added;
     for (const std::size_t n : turned) {
         const pagelint::IndexedPage &declared = first_of(index, n);
         if (declared.line == first_page_line_) continue;
-        const auto tail = findings.begin() + tail_at;
-        const auto place = std::partition_point(tail, findings.end(), [&](const Finding &f) {
-            return static_cast<std::int64_t>(f.span.start.line) + 1 < declared.line;
-        });
-        if (reached_[n] > 0) {
-            if (place != findings.end() && static_cast<std::int64_t>(place->span.start.line) + 1 == declared.line)
-                findings.erase(place);
-        } else {
-            findings.insert(place, converted(finding_of(Rule::page_unreachable, declared.line, declared.name_columns,
-                                                        declared.name)));
-        }
+        if (reached_[n] > 0)
+            gone.push_back(static_cast<std::size_t>(declared.line - 1));
+        else
+            added.push_back(converted(
+                finding_of(Rule::page_unreachable, declared.line, declared.name_columns, declared.name)));
     }
+    std::sort(gone.begin(), gone.end());
+    const auto by_line = [](const Finding &a, const Finding &b) { return a.span.start.line < b.span.start.line; };
+    std::sort(added.begin(), added.end(), by_line);
+    std::vector<Finding> kept;
+    for (auto it = findings.begin() + tail_at; it != findings.end(); ++it)
+        if (!std::binary_search(gone.begin(), gone.end(), it->span.start.line)) kept.push_back(std::move(*it));
+    findings.resize(static_cast<std::size_t>(tail_at));
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(findings), by_line);
 }
 
 }  // namespace zal::lsp
