@@ -144,7 +144,7 @@ TEST(Diagnostics, ABurstOfChangesIsCheckedOnceForTheLatestVersion) {
     EXPECT_TRUE(r.answer(1)["result"].empty());  // the fix is made: nothing left to offer
 }
 
-TEST(Diagnostics, ProseEditsNeedNoCheckLineEndsAndTagsDo) {
+TEST(Diagnostics, ProseEditsNeedNoCheckTheirLineEndsMoveFindingsTagsAreChecked) {
     const auto edit = [](int version, int line, int character, const std::string &text) {
         return notice("textDocument/didChange",
                       {{"textDocument", {{"uri", kUri}, {"version", version}}},
