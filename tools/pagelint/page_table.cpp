@@ -278,15 +278,19 @@ std::pair<std::size_t, std::size_t> PageTable::leading_range(std::string_view ta
     std::string key(target);
     for (char &c : key) c = fold(c);
     const std::size_t first = first_name_not_below(from, key);
-    std::size_t low = first, high = std::max(first, static_cast<std::size_t>(same_head - heads_.begin()));
+    const std::size_t high = std::max(first, static_cast<std::size_t>(same_head - heads_.begin()));
+    return {first, end_of_leading(first, high, key)};
+}
+
+std::size_t PageTable::end_of_leading(std::size_t low, std::size_t high, std::string_view part) const {
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (name(mid).starts_with(key))
+        if (name(mid).starts_with(part))
             low = mid + 1;
         else
             high = mid;
     }
-    return {first, low};
+    return low;
 }
 
 std::pair<std::size_t, std::size_t> PageTable::leading_range_of(std::size_t n) const {
@@ -298,14 +302,7 @@ std::pair<std::size_t, std::size_t> PageTable::leading_range_of(std::size_t n) c
         high = low + step;
     }
     high = std::min(high, size());
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (name(mid).starts_with(whole))
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return {n, low};
+    return {n, end_of_leading(low, high, whole)};
 }
 
 void PageTable::add(const Declaration &declaration) {

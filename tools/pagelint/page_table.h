@@ -96,6 +96,9 @@ private:
         return std::string_view(text_).substr(starts_[i], end - starts_[i] - 1);
     }
     std::size_t first_name_not_below(std::size_t from, std::string_view key) const;
+    // The first position in [low, high) whose name does not begin with part,
+    // the names before low all beginning with it; high if there is none.
+    std::size_t end_of_leading(std::size_t low, std::size_t high, std::string_view part) const;
     void find_leading_parts(std::span<const std::string_view> targets, std::span<const std::size_t> which,
                             std::span<char> accepted) const;
     void build();
