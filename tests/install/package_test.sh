@@ -26,6 +26,10 @@ depends_on() {
 }
 for need in liballegro4-dev libjpeg-dev libstdc++-dev pkg-config; do depends_on "$dev" $need; done
 
+# lintian finds no error and no warning (its informational tags aside).
+lintian --no-tag-display-limit --fail-on error,warning "$dev" "$tools" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v '^N:' "$work/lintian.log")"
+
 # No file may be one that a Debian package ships: the names known to clash,
 # then every file that a package installed on this machine owns.
 dpkg-deb -c "$dev" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' >"$work/files"
@@ -57,8 +61,21 @@ for package in $packages; do depends_on "$tools" "$package"; done
 [ "$("$usr/bin/zal" --version)" = "zal $version" ] || fail "zal --version: $("$usr/bin/zal" --version)"
 "$usr/bin/pagelint" | grep -q "^Syntax: pagelint" || fail "pagelint does not run"
 "$usr/bin/zalresize" | grep -q "^resize <mapfile>" || fail "zalresize does not run"
-grep -q "PACKAGE_VERSION \"$version\"" "$usr/lib/cmake/zal/zalConfigVersion.cmake" || fail "CMake package version"
-grep -qx "Version: $version" "$usr/lib/pkgconfig/zal-engine.pc" || fail "pkg-config version"
+grep -q "PACKAGE_VERSION \"$version\"" "$usr/lib/$multiarch/cmake/zal/zalConfigVersion.cmake" || fail "CMake package version"
+pkgconfig=$usr/lib/$multiarch/pkgconfig
+grep -qx "Version: $version" "$pkgconfig/zal-engine.pc" || fail "pkg-config version"
+# Installed in /usr, the libraries need no folder of their own on a compiler's line.
+pc_flags=$(PKG_CONFIG_PATH=$pkgconfig pkg-config --cflags --libs zal-engine)
+[[ " $pc_flags " == *" -lzal_engine -lduvazav "* && " $pc_flags" != *" -"[IL]* ]] ||
+  fail "pkg-config --cflags --libs zal-engine, installed in /usr: $pc_flags"
+# Each package's changelog is of this version, the resizer is stripped as
+# the other programs are.
+for deb in "$dev" "$tools"; do
+  name=$(dpkg-deb -f "$deb" Package)
+  changelog_version=$(dpkg-parsechangelog -l "$root/usr/share/doc/$name/changelog.gz" -S Version)
+  [ "$changelog_version" = "$version" ] || fail "$name's changelog is of version $changelog_version"
+done
+file -b "$usr/bin/zalresize" | grep -q ", stripped" || fail "zalresize is not stripped: $(file -b "$usr/bin/zalresize")"
 
 # A man page for each program and for each of zal's commands (the nested
 # ones, "zal map info", as zal-map-info), each rendered without a warning.
