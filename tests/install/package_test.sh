@@ -95,12 +95,15 @@ for page in $pages; do
 done
 
 # zal's completion offers the subcommands, each one's options, after "help"
-# the subcommands again, and after a subcommand without subcommands of its
-# own ("help" aside) map and script names.
+# the subcommands again, the values of the options that have a few (the
+# warnings of -W from zal's help), and the files each subcommand reads.
 . /usr/share/bash-completion/bash_completion
-completions() {  # WORD...: the last word is the one completed
-  COMP_WORDS=("$usr/bin/zal" "$@") COMP_CWORD=$# COMP_LINE="$usr/bin/zal $*" COMPREPLY=()
-  COMP_POINT=${#COMP_LINE}
+completions() {  # WORD...: the last word is the one completed; "=" joins --option=value as bash does
+  local line="$usr/bin/zal $*"
+  line=${line// = /=}
+  [[ $line == *" =" ]] && line=${line% =}=
+  COMP_WORDS=("$usr/bin/zal" "$@") COMP_CWORD=$# COMP_LINE=$line COMPREPLY=()
+  COMP_POINT=${#line}
   _zal
   echo " ${COMPREPLY[*]} "
 }
@@ -109,20 +112,41 @@ offers() {  # WANT WORD...
   shift
   [[ $(completions "$@") == *" $want "* ]] || fail "completing 'zal $*' gives '$(completions "$@")', not $want"
 }
+offers_not() {  # UNWANTED WORD...
+  local unwanted=$1
+  shift
+  [[ $(completions "$@") != *" $unwanted "* ]] || fail "completing 'zal $*' offers $unwanted"
+}
 offers help ""
 offers help he
 offers help help ""
 offers --version --
 offers --help help --
-for sub in $(_zal_help_entries Subcommands "$usr/bin/zal"); do
-  [ "$sub" != help ] && [ -z "$(_zal_help_entries Subcommands "$usr/bin/zal" "$sub")" ] || continue
-  mkdir -p "$work/names" && touch "$work/names/a.map" "$work/names/b.txt" "$work/names/c.png"
-  cd "$work/names"
-  offers a.map "$sub" ""
-  offers b.txt "$sub" ""
-  [[ $(completions "$sub" "") != *" c.png "* ]] || fail "completing 'zal $sub' offers c.png"
-  cd - >/dev/null
-  break
+offers --werror check --
+for value in text json sarif; do offers $value check --format ""; done
+offers sarif check --format = ""
+offers json check --format = j
+offers never check --color ""
+offers always check --color = a
+for warning in page-duplicate page-unreachable link-ambiguous tag-case; do
+  offers $warning check -W ""
+  offers no-$warning check -W no-
 done
+offers_not tag-case check -W no-
+mkdir -p "$work/names/folder" && touch "$work/names/a.map" "$work/names/b.txt" "$work/names/c.png"
+cd "$work/names"
+offers b.txt check ""
+offers folder check ""
+offers b.txt check --werror ""
+offers_not a.map check ""
+for command in "map info" "map preview" resize recover; do
+  # shellcheck disable=SC2086  # the words of a nested command
+  offers a.map $command ""
+  # shellcheck disable=SC2086
+  offers_not b.txt $command ""
+done
+offers_not c.png check ""
+offers c.png map preview a.map -o ""
+cd - >/dev/null
 
 "$here/consumers.sh" "$usr" "$work/games" "$flags"
