@@ -78,7 +78,8 @@ done
 file -b "$usr/bin/zalresize" | grep -q ", stripped" || fail "zalresize is not stripped: $(file -b "$usr/bin/zalresize")"
 
 # A man page for each program and for each of zal's commands (the nested
-# ones, "zal map info", as zal-map-info), each rendered without a warning.
+# ones, "zal map info", as zal-map-info), each rendered without a warning
+# and with examples.
 . "$usr/share/bash-completion/completions/zal"
 pages="zal pagelint zalresize"
 for sub in $(_zal_help_entries Subcommands "$usr/bin/zal"); do
@@ -92,6 +93,7 @@ for page in $pages; do
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>"$work/man.err")
   [ ! -s "$work/man.err" ] || fail "$page.1: $(cat "$work/man.err")"
   echo "$text" | grep -q "^NAME" || fail "$page.1 renders without a NAME"
+  echo "$text" | grep -q "^EXAMPLES" || fail "$page.1 has no EXAMPLES"
 done
 
 # zal's completion offers the subcommands, each one's options, after "help"
