@@ -68,12 +68,15 @@ grep -qx "Version: $version" "$pkgconfig/zal-engine.pc" || fail "pkg-config vers
 pc_flags=$(PKG_CONFIG_PATH=$pkgconfig pkg-config --cflags --libs zal-engine)
 [[ " $pc_flags " == *" -lzal_engine -lduvazav "* && " $pc_flags" != *" -"[IL]* ]] ||
   fail "pkg-config --cflags --libs zal-engine, installed in /usr: $pc_flags"
-# Each package's changelog is of this version, the resizer is stripped as
-# the other programs are.
+# Each package's changelog is of this version and signed by its maintainer;
+# the resizer is stripped as the other programs are.
 for deb in "$dev" "$tools"; do
   name=$(dpkg-deb -f "$deb" Package)
-  changelog_version=$(dpkg-parsechangelog -l "$root/usr/share/doc/$name/changelog.gz" -S Version)
+  changelog=$root/usr/share/doc/$name/changelog.gz
+  changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
   [ "$changelog_version" = "$version" ] || fail "$name's changelog is of version $changelog_version"
+  [ "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
+    fail "$name's changelog is not signed by its maintainer, $(dpkg-deb -f "$deb" Maintainer)"
 done
 file -b "$usr/bin/zalresize" | grep -q ", stripped" || fail "zalresize is not stripped: $(file -b "$usr/bin/zalresize")"
 
