@@ -152,6 +152,7 @@ for command in "map info" "map preview" resize recover; do
 done
 offers_not c.png check ""
 offers c.png map preview a.map -o ""
+offers_not b.txt check -j ""
 cd - >/dev/null
 
 "$here/consumers.sh" "$usr" "$work/games" "$flags"
