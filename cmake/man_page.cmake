@@ -1,7 +1,7 @@
 # Writes one gzipped man page (cmake -P): from a roff source INPUT with
 # @VERSION@ filled in, or with help2man from the --help of PROGRAM COMMAND
-# (COMMAND empty for the program itself), with the sections of the help2man
-# include file EXAMPLES and naming the SEE_ALSO pages (commas).
+# (COMMAND empty for the program itself), with what the help2man
+# include file EXAMPLES adds and naming the SEE_ALSO pages (commas).
 # -DVERSION= -DHELP2MAN= -DGZIP= -DOUTPUT=page.1.gz
 string(REGEX REPLACE "\\.gz$" "" roff "${OUTPUT}")
 if(INPUT)
