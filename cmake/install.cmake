@@ -19,10 +19,18 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zalConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/zalConfig.cmake ${PROJECT_BINARY_DIR}/zalConfigVersion.cmake
   DESTINATION ${ZAL_CMAKE_DIR} COMPONENT dev)
 
-# The .pc files find the prefix relative to their own folder, so an
-# installed tree can be moved.
-file(RELATIVE_PATH ZAL_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+# The .pc files name the prefix they are installed under (/usr in the
+# packages, or the --prefix of `cmake --install`), so that pkg-config leaves
+# out the system's own folders. That prefix is known at install time: the
+# build fills in the rest and keeps the prefix's placeholder for it. A tree
+# moved elsewhere is used with `pkg-config --define-variable=prefix=NEW`.
+set(ZAL_PC_PREFIX @ZAL_PC_PREFIX@)
 foreach(pc duvazav zal-engine)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+  set(pc_in ${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc.in)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${pc_in} @ONLY)
+  install(CODE "get_filename_component(ZAL_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+    configure_file(\"${pc_in}\" \"${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc\" @ONLY)
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
+         FILES \"${PROJECT_BINARY_DIR}/pkgconfig/${pc}.pc\")"
+    COMPONENT dev)
 endforeach()

@@ -1,6 +1,7 @@
 # Writes one gzipped man page (cmake -P): from a roff source INPUT with
 # @VERSION@ filled in, or with help2man from the --help of PROGRAM COMMAND
-# (COMMAND empty for the program itself), naming the SEE_ALSO pages (commas).
+# (COMMAND empty for the program itself), with what the help2man
+# include file EXAMPLES adds and naming the SEE_ALSO pages (commas).
 # -DVERSION= -DHELP2MAN= -DGZIP= -DOUTPUT=page.1.gz
 string(REGEX REPLACE "\\.gz$" "" roff "${OUTPUT}")
 if(INPUT)
@@ -17,14 +18,14 @@ else()
   get_filename_component(program ${PROGRAM} NAME)
   string(STRIP "${program} ${COMMAND}" command_line)
   string(REPLACE " " "-" title "${command_line}")
-  set(include "")
+  set(include --include=${EXAMPLES})
   if(SEE_ALSO)
     string(REPLACE "," ";" pages "${SEE_ALSO}")
     list(TRANSFORM pages REPLACE "-" "\\\\-")
     list(TRANSFORM pages APPEND " (1)")
     list(JOIN pages ",\n.BR " see_also)
     file(WRITE ${roff}.h2m "[SEE ALSO]\n.BR ${see_also}\n")
-    set(include --include=${roff}.h2m)
+    list(APPEND include --include=${roff}.h2m)
   endif()
   execute_process(COMMAND ${HELP2MAN} --no-info --version-string=${VERSION} --name=${summary}
                           ${include} "--help-option=${COMMAND} --help" --output=${roff} ${PROGRAM}

@@ -2,9 +2,15 @@
 #   libzal-dev  the static libraries, headers, CMake package and pkg-config files;
 #   zal-tools   zal, pagelint and the resizer (as zalresize), their man pages and
 #               zal's bash completion; its Depends come from dpkg-shlibdeps.
+# Each holds the copyright file and the changelog of packaging/.
 set(CPACK_PACKAGE_NAME zal)
-set(CPACK_PACKAGE_VENDOR "Zal pipeline developers")
-set(CPACK_PACKAGE_CONTACT "Zal pipeline developers <zal@example.org>")
+set(CPACK_PACKAGE_VENDOR "Zal developers")
+# Debian wants a name and a mail address here; the default's address is in
+# the reserved domain .invalid, so a package nobody named a maintainer for
+# says so.
+set(ZAL_PACKAGE_MAINTAINER "Zal developers <maintainer@zal.invalid>" CACHE STRING
+  "Maintainer field and changelog signature of the Debian packages (\"Name <address>\")")
+set(CPACK_PACKAGE_CONTACT "${ZAL_PACKAGE_MAINTAINER}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL dev tools)
@@ -31,5 +37,20 @@ set(CPACK_COMPONENT_TOOLS_DESCRIPTION
   "Zal content pipeline tools\n\
 zal (the pipeline's command), pagelint (checks the pages and links of\n\
 conversation scripts) and zalresize (makes a resized copy of a map).")
+
+# Debian's changelog is gzipped with the man pages' flags, so that two builds
+# make the same bytes.
+set(ZAL_CHANGELOG ${PROJECT_BINARY_DIR}/packaging/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${ZAL_CHANGELOG} @ONLY)
+add_custom_command(OUTPUT ${ZAL_CHANGELOG}.gz
+  COMMAND ${GZIP} -9nkf ${ZAL_CHANGELOG}
+  DEPENDS ${ZAL_CHANGELOG}
+  COMMENT "Gzipping the packages' changelog" VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${ZAL_CHANGELOG}.gz)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+  string(TOUPPER ${component} upper)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${ZAL_CHANGELOG}.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME} COMPONENT ${component})
+endforeach()
 
 include(CPack)

@@ -29,7 +29,9 @@ expect_ok "$work/c_game/c_support"
 expect_ok "$work/c_game/c_engine"
 expect_ok "$work/cxx_game/cxx_game"
 
-PKG_CONFIG_PATH="$prefix/lib/pkgconfig" make -s -C "$work/make" -f "$here/c_game/Makefile" SRC="$here/c_game" \
-  CFLAGS="$flags"
+# The .pc files are in the architecture's folder and name the prefix they
+# were installed under: this tree is elsewhere.
+PKG_CONFIG_PATH="$prefix/lib/$(cc -print-multiarch)/pkgconfig" make -s -C "$work/make" -f "$here/c_game/Makefile" \
+  SRC="$here/c_game" PKG_CONFIG="pkg-config --define-variable=prefix=$prefix" CFLAGS="$flags"
 expect_ok "$work/make/c_support"
 expect_ok "$work/make/c_engine"

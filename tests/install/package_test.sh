@@ -26,6 +26,10 @@ depends_on() {
 }
 for need in liballegro4-dev libjpeg-dev libstdc++-dev pkg-config; do depends_on "$dev" $need; done
 
+# lintian finds no error and no warning (its informational tags aside).
+lintian --no-tag-display-limit --fail-on error,warning "$dev" "$tools" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v '^N:' "$work/lintian.log")"
+
 # No file may be one that a Debian package ships: the names known to clash,
 # then every file that a package installed on this machine owns.
 dpkg-deb -c "$dev" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' >"$work/files"
@@ -57,11 +61,28 @@ for package in $packages; do depends_on "$tools" "$package"; done
 [ "$("$usr/bin/zal" --version)" = "zal $version" ] || fail "zal --version: $("$usr/bin/zal" --version)"
 "$usr/bin/pagelint" | grep -q "^Syntax: pagelint" || fail "pagelint does not run"
 "$usr/bin/zalresize" | grep -q "^resize <mapfile>" || fail "zalresize does not run"
-grep -q "PACKAGE_VERSION \"$version\"" "$usr/lib/cmake/zal/zalConfigVersion.cmake" || fail "CMake package version"
-grep -qx "Version: $version" "$usr/lib/pkgconfig/zal-engine.pc" || fail "pkg-config version"
+grep -q "PACKAGE_VERSION \"$version\"" "$usr/lib/$multiarch/cmake/zal/zalConfigVersion.cmake" || fail "CMake package version"
+pkgconfig=$usr/lib/$multiarch/pkgconfig
+grep -qx "Version: $version" "$pkgconfig/zal-engine.pc" || fail "pkg-config version"
+# Installed in /usr, the libraries need no folder of their own on a compiler's line.
+pc_flags=$(PKG_CONFIG_PATH=$pkgconfig pkg-config --cflags --libs zal-engine)
+[[ " $pc_flags " == *" -lzal_engine -lduvazav "* && " $pc_flags" != *" -"[IL]* ]] ||
+  fail "pkg-config --cflags --libs zal-engine, installed in /usr: $pc_flags"
+# Each package's changelog is of this version and signed by its maintainer;
+# the resizer is stripped as the other programs are.
+for deb in "$dev" "$tools"; do
+  name=$(dpkg-deb -f "$deb" Package)
+  changelog=$root/usr/share/doc/$name/changelog.gz
+  changelog_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+  [ "$changelog_version" = "$version" ] || fail "$name's changelog is of version $changelog_version"
+  [ "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" = "$(dpkg-deb -f "$deb" Maintainer)" ] ||
+    fail "$name's changelog is not signed by its maintainer, $(dpkg-deb -f "$deb" Maintainer)"
+done
+file -b "$usr/bin/zalresize" | grep -q ", stripped" || fail "zalresize is not stripped: $(file -b "$usr/bin/zalresize")"
 
 # A man page for each program and for each of zal's commands (the nested
-# ones, "zal map info", as zal-map-info), each rendered without a warning.
+# ones, "zal map info", as zal-map-info), each rendered without a warning
+# and with examples.
 . "$usr/share/bash-completion/completions/zal"
 pages="zal pagelint zalresize"
 for sub in $(_zal_help_entries Subcommands "$usr/bin/zal"); do
@@ -75,15 +96,19 @@ for page in $pages; do
   text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>"$work/man.err")
   [ ! -s "$work/man.err" ] || fail "$page.1: $(cat "$work/man.err")"
   echo "$text" | grep -q "^NAME" || fail "$page.1 renders without a NAME"
+  echo "$text" | grep -q "^EXAMPLES" || fail "$page.1 has no EXAMPLES"
 done
 
 # zal's completion offers the subcommands, each one's options, after "help"
-# the subcommands again, and after a subcommand without subcommands of its
-# own ("help" aside) map and script names.
+# the subcommands again, the values of the options that have a few (the
+# warnings of -W from zal's help), and the files each subcommand reads.
 . /usr/share/bash-completion/bash_completion
-completions() {  # WORD...: the last word is the one completed
-  COMP_WORDS=("$usr/bin/zal" "$@") COMP_CWORD=$# COMP_LINE="$usr/bin/zal $*" COMPREPLY=()
-  COMP_POINT=${#COMP_LINE}
+completions() {  # WORD...: the last word is the one completed; "=" joins --option=value as bash does
+  local line="$usr/bin/zal $*"
+  line=${line// = /=}
+  [[ $line == *" =" ]] && line=${line% =}=
+  COMP_WORDS=("$usr/bin/zal" "$@") COMP_CWORD=$# COMP_LINE=$line COMPREPLY=()
+  COMP_POINT=${#line}
   _zal
   echo " ${COMPREPLY[*]} "
 }
@@ -92,20 +117,42 @@ offers() {  # WANT WORD...
   shift
   [[ $(completions "$@") == *" $want "* ]] || fail "completing 'zal $*' gives '$(completions "$@")', not $want"
 }
+offers_not() {  # UNWANTED WORD...
+  local unwanted=$1
+  shift
+  [[ $(completions "$@") != *" $unwanted "* ]] || fail "completing 'zal $*' offers $unwanted"
+}
 offers help ""
 offers help he
 offers help help ""
 offers --version --
 offers --help help --
-for sub in $(_zal_help_entries Subcommands "$usr/bin/zal"); do
-  [ "$sub" != help ] && [ -z "$(_zal_help_entries Subcommands "$usr/bin/zal" "$sub")" ] || continue
-  mkdir -p "$work/names" && touch "$work/names/a.map" "$work/names/b.txt" "$work/names/c.png"
-  cd "$work/names"
-  offers a.map "$sub" ""
-  offers b.txt "$sub" ""
-  [[ $(completions "$sub" "") != *" c.png "* ]] || fail "completing 'zal $sub' offers c.png"
-  cd - >/dev/null
-  break
+offers --werror check --
+for value in text json sarif; do offers $value check --format ""; done
+offers sarif check --format = ""
+offers json check --format = j
+offers never check --color ""
+offers always check --color = a
+for warning in page-duplicate page-unreachable link-ambiguous tag-case; do
+  offers $warning check -W ""
+  offers no-$warning check -W no-
 done
+offers_not tag-case check -W no-
+mkdir -p "$work/names/folder" && touch "$work/names/a.map" "$work/names/b.txt" "$work/names/c.png"
+cd "$work/names"
+offers b.txt check ""
+offers folder check ""
+offers b.txt check --werror ""
+offers_not a.map check ""
+for command in "map info" "map preview" resize recover; do
+  # shellcheck disable=SC2086  # the words of a nested command
+  offers a.map $command ""
+  # shellcheck disable=SC2086
+  offers_not b.txt $command ""
+done
+offers_not c.png check ""
+offers c.png map preview a.map -o ""
+offers_not b.txt check -j ""
+cd - >/dev/null
 
 "$here/consumers.sh" "$usr" "$work/games" "$flags"
