@@ -20,6 +20,11 @@ void check_base_length(const std::string &base) {
     if (!base_length_fits(base)) stop("The base name is longer than %zu characters.\n", max_base_length);
 }
 
+bool names_a_set(const std::string &base) {
+    const std::string last = base.substr(base.rfind('/') + 1);
+    return !last.empty() && last != "." && last != "..";
+}
+
 std::string without_map_extension(const std::string &name) { return name.substr(0, zal_map_base_length(name.c_str())); }
 
 std::string input_base_name(const char *argument) {

@@ -2,15 +2,19 @@
 #include "old_files.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
+
+struct FileCloser {
+    void operator()(FILE *file) const { std::fclose(file); }
+};
 
 // iopen would end the run at once on a file it can't open; that is left to
 // the plan, so that the messages keep their order.
 OpenedFile open_quietly(const std::string &name) {
-    FILE *probe = std::fopen(name.c_str(), "rb");
-    if (probe == nullptr) return {name, std::nullopt};
-    std::fclose(probe);
+    const std::unique_ptr<FILE, FileCloser> probe(std::fopen(name.c_str(), "rb"));
+    if (!probe) return {name, std::nullopt};
     return {name, open_input(name)};
 }
 

@@ -73,6 +73,7 @@ bool inside(const MovedObject &o, MapSize size) {
 PlanError check_request(const ResizeRequest &request) {
     if (!usable(request.size)) return PlanError::unusable_size;
     if (!base_length_fits(request.output_base)) return PlanError::base_too_long;
+    if (!names_a_set(request.output_base)) return PlanError::not_a_set;
     return PlanError::none;
 }
 

@@ -30,6 +30,7 @@ enum class PlanError {
     none,
     unusable_size,   // not 1x1 to max_cells
     base_too_long,   // no room for the extensions
+    not_a_set,       // the output base names a folder, or nothing
 };
 
 // The checks of a request that need no file.

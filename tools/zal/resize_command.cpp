@@ -71,12 +71,6 @@ class MessagesToStderr {
   int saved_;
 };
 
-// A base name that names no map set: nothing, or a folder ("out/", ".", "..").
-bool names_no_set(const std::string& base) {
-  const std::string last = base.substr(base.rfind('/') + 1);
-  return last.empty() || last == "." || last == "..";
-}
-
 // Damaged old files refuse the run unless it is allowed, then they are warned of.
 bool refuse_damaged(const ResizePlan& plan, bool allowed) {
   for (const DamagedFile& d : plan.damaged)
@@ -117,14 +111,14 @@ int run_resize(const Options& options) {
   if (!size) return usage_error("--size wants WIDTHxHEIGHT, such as 64x48; got '" + options.size + "'");
   if (!offset) return usage_error("--offset wants X,Y, such as 8,-4; got '" + options.offset + "'");
   if (!base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
-  if (names_no_set(out))
-    return usage_error("--output wants the new map set's base name, such as maps/village-wide; got '" +
-                       options.output + "'");
   const ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, out};
   switch (check_request(request)) {
     case PlanError::unusable_size:
       return usage_error("a map must be at least 1x1 and hold at most " + std::to_string(max_cells) + " cells");
     case PlanError::base_too_long: return usage_error("the output base name '" + out + "' is too long");
+    case PlanError::not_a_set:
+      return usage_error("--output wants the new map set's base name, such as maps/village-wide; got '" +
+                         options.output + "'");
     case PlanError::none: break;
   }
   if (!options.preview.empty())
