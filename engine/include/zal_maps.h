@@ -21,11 +21,17 @@ extern "C" {
  * count from there. */
 #define ZAL_WAD_START 40
 #define ZAL_WAD_MAGIC 0x44415750u /* "PWAD" */
+/* A directory entry: data offset, data size, 8 name bytes. */
+#define ZAL_WAD_ENTRY_SIZE 16
 /* The "OBJECTS " lump: a record count, a further word, then per object a
  * record and 32 bytes that are never interpreted. */
 #define ZAL_OBJECTS_LUMP "OBJECTS "
 #define ZAL_OBJECTS_HEAD_SIZE 8
 #define ZAL_OBJECT_ENTRY_SIZE 252
+
+/* The length of the map set's base name in a name given for the set: the
+ * name without a final ".map" in any letter case. */
+size_t zal_map_base_length(const char *name);
 
 /* 38 characters of text, 0x1A, 0x00. */
 extern const unsigned char zal_map_signature[ZAL_SIGNATURE_SIZE];      /* .map */

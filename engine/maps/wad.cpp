@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int64_t entry_size = 16;
+constexpr int64_t entry_size = ZAL_WAD_ENTRY_SIZE;
 constexpr size_t name_size = 8;
 
 uint32_t little(std::span<const uint8_t> b) {

@@ -53,6 +53,24 @@ TEST(MapInfo, SampleAsJson) {
     EXPECT_EQ(doc["objects"][4], json({{"id", 1005}, {"x", 23}, {"y", 15}, {"inside", true}}));
 }
 
+// The base name rule of the resizer: only a final ".map", in any letter case.
+TEST(MapInfo, BaseNameDropsAFinalMapInAnyCase) {
+    const struct {
+        std::string given, tiles;
+        int status;
+    } cases[] = {
+        {sample + ".MAP", sample + ".map", 0},
+        {sample + ".Map", sample + ".map", 0},
+        {sample + ".map.map", sample + ".map.map", 2},
+        {sample + ".mz2", sample + ".mz2.map", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        const json doc = info_json(c.given, c.status);
+        EXPECT_EQ(doc["files"]["map"], c.tiles);
+    }
+}
+
 TEST(MapInfo, ObjectsOutsideTheMap) {
     testkit::TempDir dir;
     const std::string base = dir.file("m");

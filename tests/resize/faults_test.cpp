@@ -129,8 +129,9 @@ TEST_P(Faults, EachOldFileMissing) {
 }
 
 // Outputs that a plain file can't be created as: a folder where a file should
-// be (with the new name), or the same while another output replaces an old file
-// through a link, so that the old file must survive the failure.
+// be (with the new name). With another output a link to an old file as well,
+// the new set shares that file with the old one and is refused before
+// anything is written.
 TEST_P(Faults, EachOutputUncreatable) {
     for (int pass = 0; pass < 4; ++pass) {
         SCOPED_TRACE(passes[pass]);
@@ -139,13 +140,14 @@ TEST_P(Faults, EachOutputUncreatable) {
         s.output = "new";
         write_set(dir.file("old"), s.old);
         std::filesystem::create_directory(dir.file(s.output + passes[pass]));
-        if (in_place()) {
-            const char *linked = passes[pass == 0 ? 3 : 0];
-            std::filesystem::create_symlink(std::string("old") + linked, dir.file(s.output + linked));
-        }
+        const char *linked = passes[pass == 0 ? 3 : 0];
+        if (in_place()) std::filesystem::create_symlink(std::string("old") + linked, dir.file(s.output + linked));
         const auto before = listing(dir);
         const auto o = resize(dir, "old", s.answers());
-        expect_failed(o, panic_frame("iopen_write: cannot create file:", s.output + passes[pass]), dir, before, s);
+        expect_failed(o,
+                      in_place() ? shares_file(s.output + linked, std::string("old") + linked)
+                                 : panic_frame("iopen_write: cannot create file:", s.output + passes[pass]),
+                      dir, before, s);
     }
 }
 

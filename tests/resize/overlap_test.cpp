@@ -1,5 +1,6 @@
 // Outputs that replace their inputs: all four old files are read and checked
-// before the first output is written, so a failure leaves them as they were.
+// before the first output is written, so a failure leaves them as they were;
+// a new map that shares only some of the old files is refused.
 #include "resize_run.h"
 
 namespace {
@@ -62,3 +63,47 @@ TEST(Overlap, AnOutputThatIsALinkIsWrittenThroughEvenToANewFile) {
 }
 
 }  // namespace
+
+// A new map that shares one old file, through a link of either kind, is
+// refused before anything is written, by zal resize even with --force; a new
+// set whose every file is the old one of its kind is a run in place.
+TEST(Overlap, ANewMapSharingAnOldFileIsRefused) {
+    const struct {
+        const char *what, *output, *input;
+        bool hard;
+    } cases[] = {
+        {"a link to the tile grid", "new.map", "old.map", false},
+        {"a hard link to the rooftops", "new.mz2", "old.mz2", true},
+        {"the lightmaps a link to the rooftops", "new.mz3", "old.mz2", false},
+    };
+    const std::string start = banner + loaded(5, 4) + size_prompts + confirm(3, 3) + x_prompt + y_prompt + name_prompt;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        const Files old = files_of(MapSet(5, 4));
+        write_set(dir.file("old"), old);
+        if (c.hard)
+            std::filesystem::create_hard_link(dir.file(c.input), dir.file(c.output));
+        else
+            std::filesystem::create_symlink(c.input, dir.file(c.output));
+        const auto before = listing(dir);
+        const auto o = resize(dir, "old", answers(3, 3, 1, 0, "new"));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, start + shares_file(c.output, c.input));
+        const Finished z = run_in(dir, {ZAL_PATH, "resize", "old", "--size", "3x3", "--output", "new", "--force"});
+        EXPECT_EQ(z.status, 2);
+        EXPECT_EQ(z.err, "zal: error: '" + std::string(c.output) + "' is the old map's file '" + c.input +
+                             "'; the new map set may share no file with the old one, not even with --force\n");
+        EXPECT_EQ(listing(dir), before);
+        EXPECT_TRUE(read_set(dir.file("old")) == old);
+    }
+
+    testkit::TempDir dir;
+    const MapSet map(5, 4);
+    write_set(dir.file("old"), files_of(map));
+    for (const std::string ext : {".map", ".mz1", ".mz2", ".mz3"})
+        std::filesystem::create_symlink("old" + ext, dir.file("new" + ext));
+    const auto o = resize(dir, "old", answers(3, 3, 1, 0, "new"));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(read_set(dir.file("old")) == expected(map, 3, 3, 1, 0));
+}

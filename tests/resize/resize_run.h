@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace resize_run {
@@ -153,6 +156,11 @@ inline const std::string pass_1_2 =
 inline const std::string pass_3 = "Copying Objects..\nPatching copy..\n";
 inline const std::string pass_4 = "Loading Lightmaps..\nProcessing Lightmaps\nSaving...\n";
 inline const std::string all_done = "All done!\n";
+// The refusal of a new map that shares a file with the old one.
+inline std::string shares_file(const std::string &output, const std::string &input) {
+    return "The file '" + output + "' of the new map is the file '" + input +
+           "' of the old one: the map was not resized.\n";
+}
 
 // A run that goes straight through the dialogue to the end.
 inline std::string straight_run(int32_t w0, int32_t h0, int32_t w, int32_t h, const std::string &bummer = "") {
@@ -187,10 +195,13 @@ inline Files large_set(int32_t side) {
 }
 
 // A program started in a folder with its standard input given and its
-// standard output and error going to pipes; its pid, for signals.
+// standard output and error going to pipes; its pid, for signals. With
+// more_input, `in` is the pipe's end for the rest of the input, which the
+// caller closes.
 struct Started {
     pid_t pid = -1;
     int out = -1, err = -1;
+    int in = -1;
 };
 
 struct Finished {
@@ -198,18 +209,20 @@ struct Finished {
     std::string out, err;
 };
 
-inline Started start(const std::vector<std::string> &argv, const std::string &input, const std::string &cwd) {
+inline Started start(const std::vector<std::string> &argv, const std::string &input, const std::string &cwd,
+                     bool more_input = false) {
     std::fflush(nullptr);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
     (void)!write(in[1], input.data(), input.size());  // a few bytes: the pipe holds them
-    close(in[1]);
+    if (!more_input) close(in[1]);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (const int fd : {in[0], out[0], out[1], err[0], err[1]}) close(fd);
+        if (more_input) close(in[1]);
         std::vector<char *> args;
         for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
         args.push_back(nullptr);
@@ -220,7 +233,7 @@ inline Started start(const std::vector<std::string> &argv, const std::string &in
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    return {pid, out[0], err[0]};
+    return {pid, out[0], err[0], more_input ? in[1] : -1};
 }
 
 // Waits for the end; what the program writes to standard error is small.
@@ -234,6 +247,17 @@ inline Finished finish(const Started &started) {
     waitpid(started.pid, &raw, 0);
     f.status = testkit::decode_status(raw);
     return f;
+}
+
+// Waits until the process has the file open.
+inline void wait_until_open(pid_t pid, const std::string &file) {
+    const auto canonical = std::filesystem::canonical(file);
+    for (int tries = 0; tries < 5000; ++tries) {
+        std::error_code ec;
+        for (const auto &fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+            if (std::filesystem::read_symlink(fd.path(), ec) == canonical) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 inline Finished run_in(const testkit::TempDir &dir, const std::vector<std::string> &argv, const std::string &input = "") {

@@ -176,17 +176,6 @@ TEST(Switch, AJournalThatIsNotOneIsRefused) {
     }
 }
 
-// Waits until the process has the file open.
-void wait_until_open(pid_t pid, const std::string &file) {
-    const auto canonical = std::filesystem::canonical(file);
-    for (int tries = 0; tries < 5000; ++tries) {
-        std::error_code ec;
-        for (const auto &fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
-            if (std::filesystem::read_symlink(fd.path(), ec) == canonical) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 // SIGINT, SIGTERM and SIGHUP at seeded moments of an in-place run, from the
 // moment the old map is open on: the run
 // ends with 128 + the signal and one line on standard error, or finishes;

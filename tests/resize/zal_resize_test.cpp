@@ -82,6 +82,34 @@ TEST(ZalResize, ReplacingASetNeedsForce) {
     }
 }
 
+// --output names a map set: a folder or no name at all is a usage error, and
+// a final ".map" in any letter case is dropped as from the old map's name.
+TEST(ZalResize, OutputNamesAMapSet) {
+    testkit::TempDir dir;
+    const MapSet map(5, 4);
+    write_set(dir.file("old"), files_of(map));
+    std::filesystem::create_directory(dir.file("out"));
+    const auto before = listing(dir);
+    for (const std::string folder : {"out/", "", ".", "..", "out/..", "out/.MAP", ".map"}) {
+        SCOPED_TRACE("'" + folder + "'");
+        const Finished o = zal_resize(dir, {"old", "--size", "3x3", "--output", folder});
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err, "zal: error: --output wants the new map set's base name, such as maps/village-wide; got '" +
+                             folder + "'\n");
+        EXPECT_EQ(listing(dir), before);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
+    }
+    for (const std::string named : {"new.map", "again.MAP", "out/new.Map"}) {
+        SCOPED_TRACE(named);
+        const std::string base = named.substr(0, named.size() - 4);
+        const Finished o = zal_resize(dir, {"old", "--size", "3x3", "--output", named});
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(o.out.starts_with("Resized 'old' to '" + base + "' (3x3).\n")) << o.out;
+        EXPECT_TRUE(read_set(dir.file(base)) == expected(map, 3, 3, 0, 0));
+        EXPECT_FALSE(testkit::exists(dir.file(named + ".map")));
+    }
+}
+
 TEST(ZalResize, UsageErrorsAndFailedRuns) {
     testkit::TempDir dir;
     write_set(dir.file("old"), files_of(MapSet(5, 4)));

@@ -3,7 +3,6 @@
 
 #include "map_file.h"
 
-
 void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output,
                const Progress &progress) {
     progress("Processing Map\n");
@@ -14,7 +13,7 @@ void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const s
 void layer_pass(const LayerKind &kind, const std::string &input, std::optional<OldLayer> opened, MapSize old_size,
                 MapSize new_size, Offsets at, const std::string &output, const Progress &progress) {
     progress(kind.loading);
-    const OldLayer old = opened ? std::move(*opened) : open_layer(kind, input, old_size);
+    const OldLayer old = opened ? std::move(*opened) : open_layer(kind, open_input(input), input, old_size);
     progress(kind.processing);
     progress("Saving...\n");
     save_layer(kind, output, old, new_size, at);

@@ -8,8 +8,7 @@
 const LayerKind rooftops = {".mz2", zal_rooftop_signature, "Loading Rooftops..\n", "Processing Rooftops\n"};
 const LayerKind lightmaps = {".mz3", zal_lightmap_signature, "Loading Lightmaps..\n", "Processing Lightmaps\n"};
 
-OldLayer open_layer(const LayerKind &kind, const std::string &name, MapSize size) {
-    Stream in = open_input(name);
+OldLayer open_layer(const LayerKind &kind, Stream in, const std::string &name, MapSize size) {
     check_signature(in.get(), kind.signature, name);
     return {InputFile(std::move(in)), ZAL_SIGNATURE_SIZE, size, 1};
 }

@@ -1,16 +1,19 @@
 // resize: makes a resized copy of a map. Loads and checks the old tile grid,
 // asks for the new size, the offsets and the new base name, then runs the
 // four passes: tile grid, rooftops, objects and lightmaps. All four old files
-// are opened and checked before the first output is written, and the outputs
-// take the place of the new map set's files only when all four are complete.
+// are opened before the first question and checked before the first output
+// is written, and the outputs take the place of the new map set's files only
+// when all four are complete.
 #include "console_input.h"
 #include "dialogue.h"
 #include "front_lines.h"
 #include "interrupts.h"
 #include "map_file.h"
 #include "names.h"
+#include "old_files.h"
 #include "resize_plan.h"
 #include "set_lock.h"
+#include "stop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,20 @@ void report_outside(const ResizePlan &plan) {
                  static_cast<long long>(plan.outside), plan.objects_moved.size(), plan.output_base.c_str());
 }
 
+// A new map may not share a file with the old one unless it is the old one.
+void refuse_shared(const ResizePlan &plan) {
+    if (plan.shares_input)
+        stop("The file '%s' of the new map is the file '%s' of the old one: the map was not resized.\n",
+             plan.shares_input->output.c_str(), plan.shares_input->input.c_str());
+}
+
+// One line on standard error for each old file that holds less than it should.
+void warn_damaged(const ResizePlan &plan) {
+    for (const DamagedFile &d : plan.damaged)
+        std::fprintf(stderr, "Warning: the old file '%s' is damaged: %s; it is resized as it is.\n", d.file.c_str(),
+                     d.what.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -45,6 +62,7 @@ int main(int argc, char **argv) {
         recover(in);
     }
     OldMap old = load_map(in + ".map");
+    OldFiles others = open_old_files(in);
     const MapSize old_size = old.tiles.size;
     std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old_size.width,
                 old_size.height, memory_kb(old_size));
@@ -57,7 +75,9 @@ int main(int argc, char **argv) {
 
     const SetLock lock(request.output_base, say_waiting);
     recover(request.output_base);
-    ResizePlan plan = plan_resize(in, std::move(old), request);
+    ResizePlan plan = plan_resize(in, std::move(old), std::move(others), request);
+    refuse_shared(plan);
+    warn_damaged(plan);
     execute(plan, print_progress, report_outside);
     std::fputs("All done!\n", stdout);
     return 0;

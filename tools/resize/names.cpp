@@ -3,7 +3,7 @@
 
 #include "stop.h"
 
-#include <duvazav.h>
+#include <zal_maps.h>
 
 #include <cstdio>
 
@@ -20,11 +20,12 @@ void check_base_length(const std::string &base) {
     if (!base_length_fits(base)) stop("The base name is longer than %zu characters.\n", max_base_length);
 }
 
-std::string without_map_extension(const std::string &name) {
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && istricmp(name.c_str() + dot + 1, "map") == 0) return name.substr(0, dot);
-    return name;
+bool names_a_set(const std::string &base) {
+    const std::string last = base.substr(base.rfind('/') + 1);
+    return !last.empty() && last != "." && last != "..";
 }
+
+std::string without_map_extension(const std::string &name) { return name.substr(0, zal_map_base_length(name.c_str())); }
 
 std::string input_base_name(const char *argument) {
     const std::string base = without_map_extension(argument);

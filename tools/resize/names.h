@@ -13,6 +13,10 @@ std::string without_map_extension(const std::string &name);
 // has a dot, says which base it stands for. Refuses an overlong base.
 std::string input_base_name(const char *argument);
 
+// Whether a base name can name a map set's files: not empty, and not a
+// folder ("out/", ".", "..").
+bool names_a_set(const std::string &base);
+
 // Whether a base name leaves room for the extensions; check_base_length ends
 // the run when it does not.
 bool base_length_fits(const std::string &base);

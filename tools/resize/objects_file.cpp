@@ -55,7 +55,7 @@ bool magic_is_wrong(const InputFile &file, uint32_t &magic) {
 
 }  // namespace
 
-ObjectsFile::ObjectsFile(const std::string &name) : file_(open_input(name)) {
+ObjectsFile::ObjectsFile(Stream in, const std::string &name) : file_(std::move(in)) {
     // The lump lookup works on a stream, whose positions are 32 bits.
     if (file_.length() > INT32_MAX)
         stop_on_error("The objects file '%s' holds %lld bytes; resize takes objects files of at most %d bytes: "
@@ -70,6 +70,21 @@ ObjectsFile::ObjectsFile(const std::string &name) : file_(open_input(name)) {
 }
 
 void ObjectsFile::write_copy(SafeOutput &out) const { out.copy(file_, 0, file_.length()); }
+
+bool ObjectsFile::directory_in_file() const {
+    std::array<std::byte, 12> head{};  // magic, lump count, directory offset
+    if (file_.read_at(ZAL_WAD_START, head) < head.size()) return false;
+    const auto count = static_cast<uint32_t>(little_word(std::span(head).subspan<4, 4>()));
+    const int64_t at = ZAL_WAD_START + int64_t{little_word(std::span(head).subspan<8, 4>())};
+    return count == 0 || (at >= 0 && at + int64_t{count} * ZAL_WAD_ENTRY_SIZE <= file_.length());
+}
+
+bool ObjectsFile::lump_in_file() const {
+    std::array<std::byte, 4> count_word{};
+    if (!has_objects_lump() || lump_ < 0 || file_.read_at(lump_, count_word) < count_word.size()) return false;
+    const int64_t count = std::max(0, little_word(count_word));
+    return lump_ + ZAL_OBJECTS_HEAD_SIZE + count * ZAL_OBJECT_ENTRY_SIZE <= file_.length();
+}
 
 // The complete records of the lump: where the first lies and how many; none
 // when the count word isn't in the file.

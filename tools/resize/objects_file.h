@@ -21,11 +21,19 @@ class ObjectsFile {
 public:
     // Opens the file and looks up the lump; ends the run in the panic of a
     // file that can't be opened, or with a message for one of 2 GiB or more.
-    explicit ObjectsFile(const std::string &name);
+    explicit ObjectsFile(const std::string &name) : ObjectsFile(open_input(name), name) {}
+    // The same for a file already open.
+    ObjectsFile(Stream in, const std::string &name);
 
     bool wrong_magic() const { return lookup_ < 0; }
     uint32_t magic() const { return magic_; }
     bool has_objects_lump() const { return lookup_ > 0; }
+    const InputFile &file() const { return file_; }
+
+    // Whether the lump directory, and the "OBJECTS " lump with all the
+    // entries its count gives, lie inside the file.
+    bool directory_in_file() const;
+    bool lump_in_file() const;
 
     // The file byte for byte.
     void write_copy(SafeOutput &out) const;

@@ -33,19 +33,35 @@ KeptWindow kept_window(MapSize from, MapSize to, Offsets at) {
             std::clamp<int64_t>(int64_t{at.y} + to.height, y_begin, from.height)};
 }
 
-// Which of the output files exist, as old files of the set or as others.
+// Which of the output files exist, as old files (the open ones, whatever
+// their names lead to now) or as others. Resizing in place is each output
+// being the old file of its own kind.
 void find_replaced(ResizePlan &plan) {
-    for (const char *out : map_extensions) {
+    const InputFile *const old[] = {&plan.old.tiles.file, &plan.objects->file(), &plan.rooftops->file,
+                                    &plan.lightmaps->file};  // in the order of map_extensions
+    struct stat input[std::size(old)];
+    for (size_t i = 0; i < std::size(old); ++i)
+        if (fstat(old[i]->fd(), &input[i]) != 0) input[i] = {};
+    bool same_set = true;
+    for (size_t o = 0; o < std::size(map_extensions); ++o) {
+        const std::string name = plan.output_base + map_extensions[o];
         struct stat output;
-        if (stat((plan.output_base + out).c_str(), &output) != 0) continue;
-        bool is_input = false;
-        for (const char *in : map_extensions) {
-            struct stat input;
-            is_input |= stat((plan.input_base + in).c_str(), &input) == 0 && input.st_dev == output.st_dev &&
-                        input.st_ino == output.st_ino;
+        if (stat(name.c_str(), &output) != 0) {
+            same_set = false;
+            continue;
         }
-        (is_input ? plan.replaces_input : plan.replaces_other) = true;
+        const auto is = [&](size_t i) { return input[i].st_dev == output.st_dev && input[i].st_ino == output.st_ino; };
+        same_set &= is(o);
+        bool is_input = false;
+        for (size_t i = 0; i < std::size(old); ++i) {
+            if (!is(i)) continue;
+            is_input = true;
+            if (!plan.shares_input) plan.shares_input = SharedFile{name, plan.input_base + map_extensions[i]};
+        }
+        if (!is_input) plan.replaces_other = true;
     }
+    plan.replaces_input = same_set;
+    if (same_set) plan.shares_input.reset();
 }
 
 }  // namespace
@@ -57,22 +73,24 @@ bool inside(const MovedObject &o, MapSize size) {
 PlanError check_request(const ResizeRequest &request) {
     if (!usable(request.size)) return PlanError::unusable_size;
     if (!base_length_fits(request.output_base)) return PlanError::base_too_long;
+    if (!names_a_set(request.output_base)) return PlanError::not_a_set;
     return PlanError::none;
 }
 
-ResizePlan plan_resize(const std::string &input_base, OldMap old, const ResizeRequest &request) {
+ResizePlan plan_resize(const std::string &input_base, OldMap old, OldFiles files, const ResizeRequest &request) {
     const MapSize old_size = old.tiles.size;
     ResizePlan plan(input_base, request.output_base, std::move(old));
     plan.header = new_header(plan.old.header, request.size);
     plan.new_size = request.size;
     plan.at = request.at;
     plan.kept = kept_window(old_size, request.size, request.at);
-    find_replaced(plan);
-    plan.rooftops = open_layer(rooftops, input_base + rooftops.extension, old_size);
-    plan.objects.emplace(input_base + ".mz1");
+    plan.rooftops = open_layer(rooftops, files.rooftops.take(), files.rooftops.name, old_size);
+    plan.objects.emplace(files.objects.take(), files.objects.name);
     if (plan.objects->wrong_magic()) RejectWad(plan.objects->magic(), (request.output_base + ".mz1").c_str());
-    plan.lightmaps = open_layer(lightmaps, input_base + lightmaps.extension, old_size);
+    plan.lightmaps = open_layer(lightmaps, files.lightmaps.take(), files.lightmaps.name, old_size);
     plan.has_objects_lump = plan.objects->has_objects_lump();
+    find_replaced(plan);
+    plan.damaged = find_damage(input_base, plan.old, *plan.rooftops, *plan.objects, *plan.lightmaps);
     return plan;
 }
 

@@ -5,9 +5,11 @@
 // the plan, and show them as they must.
 #pragma once
 
+#include "damage.h"
 #include "map_file.h"
 #include "map_size.h"
 #include "objects_file.h"
+#include "old_files.h"
 #include "progress.h"
 
 #include <zal_maps.h>
@@ -28,6 +30,7 @@ enum class PlanError {
     none,
     unusable_size,   // not 1x1 to max_cells
     base_too_long,   // no room for the extensions
+    not_a_set,       // the output base names a folder, or nothing
 };
 
 // The checks of a request that need no file.
@@ -40,6 +43,11 @@ struct KeptWindow {
     bool empty() const { return x_begin >= x_end || y_begin >= y_end; }
 };
 
+// An output file that is one of the old files, the two sets being others.
+struct SharedFile {
+    std::string output, input;
+};
+
 struct ResizePlan {
     ResizePlan(std::string in, std::string out, OldMap map)
         : input_base(std::move(in)), output_base(std::move(out)), old(std::move(map)) {}
@@ -50,8 +58,10 @@ struct ResizePlan {
     MapSize new_size{};
     Offsets at{};
     KeptWindow kept{};
-    bool replaces_input = false;   // an output is one of the old files
+    bool replaces_input = false;   // each output is the old file of its kind: the same set
     bool replaces_other = false;   // an output file exists and is not one of them
+    std::optional<SharedFile> shares_input;  // the first output that is an old file of another kind or set
+    std::vector<DamagedFile> damaged;
     // The other three old files, open and checked.
     std::optional<OldLayer> rooftops, lightmaps;
     std::optional<ObjectsFile> objects;
@@ -65,9 +75,11 @@ struct ResizePlan {
 // Whether the object lies inside a map of that size after the move.
 bool inside(const MovedObject &o, MapSize size);
 
-// Opens and checks the rooftops, objects and lightmaps before anything is
-// written; a file missing or wrong ends the run as the passes would.
-ResizePlan plan_resize(const std::string &input_base, OldMap old, const ResizeRequest &request);
+// Checks the rooftops, objects and lightmaps, opened with the tile grid,
+// before anything is written; a file missing or wrong ends the run as the
+// passes would. Finds the damaged old files and the outputs that are old
+// files, for the front ends to refuse or warn of.
+ResizePlan plan_resize(const std::string &input_base, OldMap old, OldFiles files, const ResizeRequest &request);
 
 // Reads where the objects go, for a plan shown before the run (or without
 // one). A run finds them in its objects pass without a reading of its own,

@@ -1,15 +1,18 @@
 // zal resize BASE --size WxH [--offset X,Y] --output NEW [--dry-run] [--force]
-// [--preview FILE.png [--scale N]]: the resize of the dialogue from options,
-// through the same plan and run, for batch work; the preview is drawn from
-// the plan before anything is written. No prompt; progress lines go to standard error when it is a
-// terminal, and so do the messages of a failed run; the summary and the
-// objects that leave the map go to standard output.
+// [--allow-damaged] [--preview FILE.png [--scale N]]: the resize of the
+// dialogue from options, through the same plan and run, for batch work; old
+// files that hold less than they should are refused unless allowed, and the
+// preview is drawn from the plan before anything is written. No prompt;
+// progress lines go to standard error when it is a terminal, and so do the
+// messages of a failed run; the summary and the objects that leave the map
+// go to standard output.
 #include "commands.h"
 
 #include "front_lines.h"
 #include "interrupts.h"
 #include "map_file.h"
 #include "names.h"
+#include "old_files.h"
 #include "resize_plan.h"
 #include "resize_preview.h"
 #include "set_lock.h"
@@ -28,7 +31,7 @@ namespace {
 struct Options {
   std::string base, size, offset = "0,0", output, preview;
   int scale = 0;  // the preview's; 0: the largest of 8 down to 1 that fits
-  bool dry_run = false, force = false;
+  bool dry_run = false, force = false, allow_damaged = false;
 };
 
 int usage_error(const std::string& message) {
@@ -68,6 +71,14 @@ class MessagesToStderr {
   int saved_;
 };
 
+// Damaged old files refuse the run unless it is allowed, then they are warned of.
+bool refuse_damaged(const ResizePlan& plan, bool allowed) {
+  for (const DamagedFile& d : plan.damaged)
+    std::fprintf(stderr, "zal: %s: '%s' is damaged: %s%s\n", allowed ? "warning" : "error", d.file.c_str(),
+                 d.what.c_str(), allowed ? "" : "; --allow-damaged resizes it as it is");
+  return !allowed && !plan.damaged.empty();
+}
+
 void print_objects(const ResizePlan& plan) {
   std::printf("Objects: %zu, %lld of them outside the new map%s\n", plan.objects_moved.size(),
               static_cast<long long>(plan.outside), plan.outside > 0 ? ":" : ".");
@@ -94,20 +105,24 @@ void print_plan(const ResizePlan& plan) {
 int run_resize(const Options& options) {
   catch_interrupts();
   const std::string in = without_map_extension(options.base);
+  const std::string out = without_map_extension(options.output);
   const auto size = number_pair(options.size, 'x');
   const auto offset = number_pair(options.offset, ',');
   if (!size) return usage_error("--size wants WIDTHxHEIGHT, such as 64x48; got '" + options.size + "'");
   if (!offset) return usage_error("--offset wants X,Y, such as 8,-4; got '" + options.offset + "'");
   if (!base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
-  const ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, options.output};
+  const ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, out};
   switch (check_request(request)) {
     case PlanError::unusable_size:
       return usage_error("a map must be at least 1x1 and hold at most " + std::to_string(max_cells) + " cells");
-    case PlanError::base_too_long: return usage_error("the output base name '" + options.output + "' is too long");
+    case PlanError::base_too_long: return usage_error("the output base name '" + out + "' is too long");
+    case PlanError::not_a_set:
+      return usage_error("--output wants the new map set's base name, such as maps/village-wide; got '" +
+                         options.output + "'");
     case PlanError::none: break;
   }
   if (!options.preview.empty())
-    if (const auto refused = refuse_preview_name(in, options.output, options.preview)) return usage_error(*refused);
+    if (const auto refused = refuse_preview_name(in, out, options.preview)) return usage_error(*refused);
   std::optional<SetLock> lock;
   std::optional<ResizePlan> plan;
   {
@@ -117,16 +132,21 @@ int run_resize(const Options& options) {
       if (!recover_and_say(in)) return kExitFailed;
     }
     OldMap old = load_map(in + ".map");
+    OldFiles others = open_old_files(in);
     if (!options.dry_run) {
-      lock.emplace(options.output, say_waiting);
-      if (!recover_and_say(options.output)) return kExitFailed;
+      lock.emplace(out, say_waiting);
+      if (!recover_and_say(out)) return kExitFailed;
     }
-    plan.emplace(plan_resize(in, std::move(old), request));
+    plan.emplace(plan_resize(in, std::move(old), std::move(others), request));
   }
+  if (const auto& shared = plan->shares_input)
+    return usage_error("'" + shared->output + "' is the old map's file '" + shared->input +
+                       "'; the new map set may share no file with the old one, not even with --force");
   if (plan->replaces_input && !options.force)
-    return usage_error("'" + options.output + "' is the input map set; resizing in place needs --force");
+    return usage_error("'" + out + "' is the input map set; resizing in place needs --force");
   if (plan->replaces_other && !options.force)
-    return usage_error("'" + options.output + "' would replace an existing map set; give --force to replace it");
+    return usage_error("'" + out + "' would replace an existing map set; give --force to replace it");
+  if (refuse_damaged(*plan, options.allow_damaged)) return kExitFailed;
   if (options.dry_run || !options.preview.empty()) list_objects(*plan);
   if (!options.preview.empty()) {
     if (const auto failed = write_resize_preview(*plan, options.preview, options.scale)) {
@@ -149,7 +169,7 @@ int run_resize(const Options& options) {
     execute(*plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
             [](const ResizePlan&) {});
   }
-  std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), options.output.c_str(), plan->new_size.width,
+  std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), out.c_str(), plan->new_size.width,
               plan->new_size.height);
   print_objects(*plan);
   say_preview();
@@ -167,9 +187,12 @@ Command add_resize(CLI::App& zal) {
   app->add_option("--offset", options->offset,
                   "The old column and row that become the new top-left corner, X,Y (negative adds a border; "
                   "default 0,0)");
-  app->add_option("--output", options->output, "The new map set's base name")->required();
+  app->add_option("--output", options->output, "The new map set's base name (a final .map is dropped)")->required();
   app->add_flag("--dry-run", options->dry_run, "Check the four old files and show what the run would do; write nothing");
   app->add_flag("--force", options->force, "Replace an existing map set, or the input itself");
+  app->add_flag("--allow-damaged", options->allow_damaged,
+                "Resize old files that hold less than their layout asks for, reading what they lack as 0, "
+                "as resize does");
   CLI::Option* preview = app->add_option(
       "--preview", options->preview,
       "Draw the old map as a PNG picture with the new map's frame (cyan) and the objects that would leave "
@@ -181,8 +204,9 @@ Command add_resize(CLI::App& zal) {
       "Example: zal resize maps/village --size 64x48 --offset=-8,4 --output maps/village-wide\n"
       "         zal resize maps/village --size 16x12 --offset 4,2 --output maps/village-cut --dry-run "
       "--preview cut.png\n"
-      "Exit status: 0 done, 1 the run failed (the message names the file) or the preview could not be\n"
-      "written (nothing is resized then), 2 a usage error.");
+      "Exit status: 0 done, 1 the run failed or an old file is damaged (the message names the file;\n"
+      "nothing is written then) or the preview could not be written (nothing is resized then), 2 a\n"
+      "usage error.");
   return {app, [options] { return run_resize(*options); }};
 }
 

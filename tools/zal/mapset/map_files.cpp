@@ -1,6 +1,8 @@
 // Names and opening of a map set's files.
 #include "map_files.h"
 
+#include <zal_maps.h>
+
 #include <unistd.h>
 
 #include <climits>
@@ -9,7 +11,7 @@
 namespace zal::mapset {
 
 MapFiles map_files(std::string base) {
-    if (base.size() > 4 && base.ends_with(".map")) base.resize(base.size() - 4);
+    base.resize(zal_map_base_length(base.c_str()));
     return {base + ".map", base + ".mz1", base + ".mz2", base + ".mz3"};
 }
 

@@ -20,7 +20,7 @@ struct MapFiles {
     std::string lightmaps;  // BASE.mz3
 };
 
-// BASE or BASE.map names the set.
+// BASE or BASE.map (in any letter case) names the set.
 MapFiles map_files(std::string base);
 
 struct StreamCloser {

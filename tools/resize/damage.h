@@ -1,0 +1,22 @@
+// Old files that hold less than their layout asks for: a tile grid file cut
+// inside its header record or shorter than its size, a byte layer shorter
+// than the map, an objects file whose lump directory or "OBJECTS " lump runs
+// past its end. A run reads what such a file lacks as 0 (or finds no lump),
+// so the new map would no longer show that anything was missing.
+#pragma once
+
+#include "grid_copy.h"
+#include "map_file.h"
+#include "objects_file.h"
+
+#include <string>
+#include <vector>
+
+struct DamagedFile {
+    std::string file;
+    std::string what;  // what is wrong with it, for messages
+};
+
+// One entry per damaged file, in the order of the passes.
+std::vector<DamagedFile> find_damage(const std::string &input_base, const OldMap &map, const OldLayer &rooftops,
+                                     const ObjectsFile &objects, const OldLayer &lightmaps);
