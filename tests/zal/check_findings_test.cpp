@@ -1,5 +1,7 @@
 // Each kind of finding in each format: a table of small scripts, the text
 // report compared line for line, the JSON and SARIF documents read back.
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "zal_run.h"
@@ -68,13 +70,30 @@ int status_of(const Case &c) {
     return 0;
 }
 
+// A SARIF region's place as the text report writes it: LINE:COLUMN.
+std::string line_and_column(const json &location) {
+    const json &region = location["physicalLocation"]["region"];
+    return std::to_string(region["startLine"].get<int>()) + ":" + std::to_string(region["startColumn"].get<int>());
+}
+
+// Each finding and note at the line and column the SARIF log gives it.
 TEST(CheckFindings, TextReport) {
     for (const Case &c : cases) {
+        const json results = json::parse(check_case(c, "sarif").out)["runs"][0]["results"];
+        ASSERT_EQ(results.size(), c.findings.size()) << c.name;
         std::string expected;
         std::int64_t errors = 0, warnings = 0;
-        for (const Expected &e : c.findings) {
-            expected += "s.txt:" + std::to_string(e.line) + ": " + e.severity + ": " + e.message + " [" + e.rule + "]\n";
-            for (const auto &[line, note] : e.notes) expected += "s.txt:" + std::to_string(line) + ": note: " + note + "\n";
+        for (std::size_t i = 0; i < c.findings.size(); ++i) {
+            const Expected &e = c.findings[i];
+            const json &result = results[i];
+            ASSERT_EQ(result["locations"][0]["physicalLocation"]["region"]["startLine"], e.line) << c.name;
+            expected += "s.txt:" + line_and_column(result["locations"][0]) + ": " + e.severity + ": " + e.message +
+                        " [" + e.rule + "]\n";
+            for (std::size_t k = 0; k < e.notes.size(); ++k) {
+                const json &note = result["relatedLocations"][k];
+                ASSERT_EQ(note["physicalLocation"]["region"]["startLine"], e.notes[k].first) << c.name;
+                expected += "s.txt:" + line_and_column(note) + ": note: " + e.notes[k].second + "\n";
+            }
             ++(e.severity == "error" ? errors : warnings);
         }
         expected += "zal check: " + std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
@@ -140,6 +159,36 @@ TEST(CheckFindings, SarifReport) {
     }
 }
 
+// The invocation tells consumers that read no notifications whether the run
+// failed: its exit code is the process's, and an input not checked makes it
+// unsuccessful.
+TEST(CheckFindings, SarifInvocationIsTheRunsOutcome) {
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("clean.txt"), "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n");
+    testkit::write_file(dir.file("broken.txt"), "[page=\"a\"]\n[goto=\"nowhere\"]\n[endpage]\n");
+    std::filesystem::create_directory(dir.file("notes"));
+    const struct {
+        std::vector<std::string> inputs;
+        int status;
+    } cases[] = {
+        {{"clean.txt"}, 0},
+        {{"broken.txt"}, 1},
+        {{"missing.txt"}, 2},
+        {{"broken.txt", "missing.txt"}, 2},
+        {{"clean.txt", "notes"}, 2},  // a folder without a matching file
+        {{"*.md"}, 2},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args{"--format=sarif"};
+        args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+        const auto o = zal_test::check(dir, args);
+        const json invocation = json::parse(o.out)["runs"][0]["invocations"][0];
+        EXPECT_EQ(o.status, c.status) << c.inputs.back();
+        EXPECT_EQ(invocation["exitCode"], o.status) << c.inputs.back();
+        EXPECT_EQ(invocation["executionSuccessful"], o.status != 2) << c.inputs.back();
+    }
+}
+
 // Byte ranges of JSON become character columns in SARIF, counted from 1.
 TEST(CheckFindings, SarifColumnsCountCharacters) {
     testkit::TempDir dir;
@@ -176,7 +225,7 @@ TEST(CheckFindings, NamesThatAreNotUtf8) {
     const json &result = log["runs"][0]["results"][0];
     EXPECT_EQ(result["message"]["text"], "page '\xef\xbf\xbd' not found; did you mean 'a'?");
     EXPECT_EQ(result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "%FF.txt");
-    EXPECT_TRUE(zal_test::check(dir, {"\xff.txt"}).err.starts_with("\xff.txt:2: error: page '\xfe' not found;"));
+    EXPECT_TRUE(zal_test::check(dir, {"\xff.txt"}).err.starts_with("\xff.txt:2:8: error: page '\xfe' not found;"));
 }
 
 }  // namespace
