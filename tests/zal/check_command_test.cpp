@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "zal_run.h"
@@ -268,6 +270,48 @@ TEST(CheckCommand, CiSnippetFailsOnErrorsAndWritesTheLog) {
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("scripts/broken.txt:2:8: error: "), std::string::npos) << failed.err;
     EXPECT_EQ(json::parse(testkit::read_file(dir.file("zal-check.sarif")))["runs"][0]["results"].size(), 1u);
+}
+
+// The bundled problem matcher finds every finding of a text report at the
+// place, with the severity, message and rule the SARIF log gives it, and
+// takes no note or summary for one.
+TEST(CheckCommand, ProblemMatcherReadsEveryFinding) {
+    const json matcher = json::parse(testkit::read_file(std::string(SOURCE_DIR) + "/examples/ci/zal-check-matcher.json"));
+    const json &pattern = matcher["problemMatcher"][0]["pattern"][0];
+    const std::regex line_form(pattern["regexp"].get<std::string>());
+    testkit::TempDir dir;
+    std::filesystem::create_directory(dir.file("old town"));
+    std::filesystem::copy_file(std::string(SOURCE_DIR) + "/samples/scripts/innkeeper.txt", dir.file("innkeeper.txt"));
+    write_file(dir.file("old town/café: #1.txt"),
+               "[page=\"café\"]\n« [goto=\"cafe\"] »\n[goto=\"ca\"]\n[endpage]\n[page=\"CAFÉ\"]\n"
+               "[goto=\"[x]\"]\n[endpage]\n[page=\"café_two\"]\n[goto=\"exit\"]\n[endpage]\n");
+    const std::vector<std::string> inputs{"innkeeper.txt", "old town"};
+    std::vector<std::string> args{"--format=sarif"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    const json results = json::parse(zal_test::check(dir, args).out)["runs"][0]["results"];
+    const std::string report = zal_test::check(dir, inputs).err;
+    std::istringstream lines(report);
+    std::size_t matched = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, line_form)) {
+            EXPECT_TRUE(line.find(": note: ") != std::string::npos || line.starts_with("zal check: ")) << line;
+            continue;
+        }
+        ASSERT_LT(matched, results.size()) << line;
+        const json &result = results[matched++];
+        const json &place = result["locations"][0]["physicalLocation"];
+        const auto group = [&](const char *name) { return m[pattern[name].get<std::size_t>()].str(); };
+        const std::string uri = place["artifactLocation"]["uri"];
+        EXPECT_TRUE(group("file") == "innkeeper.txt" ? uri == "innkeeper.txt" : uri.starts_with("old%20town/caf"))
+            << line;
+        EXPECT_EQ(group("line"), std::to_string(place["region"]["startLine"].get<int>())) << line;
+        EXPECT_EQ(group("column"), std::to_string(place["region"]["startColumn"].get<int>())) << line;
+        EXPECT_EQ(group("severity"), result["level"]) << line;
+        EXPECT_EQ(group("message"), result["message"]["text"]) << line;
+        EXPECT_EQ(group("code"), result["ruleId"]) << line;
+    }
+    EXPECT_EQ(matched, results.size()) << report;
 }
 
 TEST(CheckCommand, HelpNamesTheOptionsAndTheWarnings) {

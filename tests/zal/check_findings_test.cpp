@@ -1,5 +1,6 @@
 // Each kind of finding in each format: a table of small scripts, the text
 // report compared line for line, the JSON and SARIF documents read back.
+#include <algorithm>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -208,6 +209,44 @@ TEST(CheckFindings, SarifColumnsCountCharacters) {
     // Two characters of two bytes each come before the second link.
     EXPECT_EQ(findings[1]["range"]["begin"], begin + 5);
     EXPECT_EQ(columns(1), std::pair(begin + 1 + 3, end + 1 + 3));
+}
+
+// The text report's column counts the characters before the link's target
+// as the SARIF log does: a well-formed sequence is one, and so is each byte
+// of a broken one.
+TEST(CheckFindings, TextColumnsCountCharacters) {
+    const struct {
+        const char *before;  // the link's line, up to its tag
+        int column;          // of the target, after `[goto="`
+    } lines[] = {
+        {"", 8},
+        {"\t", 9},
+        {"«« ", 11},               // two bytes each
+        {"日本 ", 11},              // three
+        {"🐺 ", 10},               // four
+        {"\xff ", 10},             // not UTF-8
+        {"\xe6\x97 ", 11},         // a sequence cut short
+        {"é[page=\"b\"] ", 20},   // a tag that is not the finding's
+    };
+    std::string script = "[page=\"a\"]\n";
+    for (const auto &line : lines) script += std::string(line.before) + "[goto=\"nowhere\"]\n";
+    script += "[endpage]\n";
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("s.txt"), script);
+    const std::string text = zal_test::check(dir, {"s.txt"}).err;
+    const json results = json::parse(zal_test::check(dir, {"--format=sarif", "s.txt"}).out)["runs"][0]["results"];
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const std::string place = "s.txt:" + std::to_string(i + 2) + ":" + std::to_string(lines[i].column) + ": error: ";
+        const std::size_t found = text.find(place, at);
+        EXPECT_NE(found, std::string::npos) << place << "\n" << text;
+        at = found == std::string::npos ? at : found;
+        const auto link = std::find_if(results.begin(), results.end(), [&](const json &r) {
+            return r["locations"][0]["physicalLocation"]["region"]["startLine"] == i + 2 && r["ruleId"] == "link-unknown";
+        });
+        ASSERT_NE(link, results.end()) << i;
+        EXPECT_EQ((*link)["locations"][0]["physicalLocation"]["region"]["startColumn"], lines[i].column) << i;
+    }
 }
 
 // Names and paths that are not UTF-8 go to JSON as base64 bytes, to SARIF
