@@ -39,7 +39,7 @@ PngFile::PngFile(const std::string &path, uint32_t width, uint32_t height) : pat
     name.insert(name.end(), suffix, suffix + sizeof suffix);
     int fd = -1;
     {
-        const InterruptsWait wait;  // until an interrupt would remove it
+        const InterruptsWait wait;  // until an interrupt knows to remove it
         fd = mkstemp(name.data());
         if (fd >= 0) temporaries::add(name.data());
     }
