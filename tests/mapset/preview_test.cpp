@@ -215,12 +215,12 @@ TEST_F(Tileset, Refusals) {
     EXPECT_EQ(files, 2);  // out.png and the renamed tileset
 }
 
-// A map whose picture takes many writes: 256 x 256 cells of varied tiles,
-// 2048 x 2048 pixels at the default scale.
+// A map whose picture takes many writes: 128 x 128 cells of varied tiles,
+// 1024 x 1024 pixels at the default scale.
 void write_large_map(const std::string &base) {
-    map_set::Grid g{256, 256, {}, std::vector<uint8_t>(65536, 0), std::vector<uint8_t>(65536, 255), {{3, 4}}};
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) g.tiles.push_back(static_cast<uint16_t>((x * 31 + y * 17) % 5000 + 1));
+    map_set::Grid g{128, 128, {}, std::vector<uint8_t>(16384, 0), std::vector<uint8_t>(16384, 255), {{3, 4}}};
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) g.tiles.push_back(static_cast<uint16_t>((x * 31 + y * 17) % 5000 + 1));
     map_set::write(base, g);
 }
 
@@ -242,6 +242,29 @@ std::vector<std::string> listing(const testkit::TempDir &dir) {
     return names;
 }
 
+// How many writes zal makes before its first into the picture's temporary
+// (the sanitizer build's runtime makes some of its own); what the run made
+// is removed, so that the folder holds `set` again.
+int writes_before_the_picture(const testkit::TempDir &dir, const std::vector<std::string> &set,
+                              const std::vector<std::string> &args) {
+    const std::string trace = dir.path().parent_path() / (dir.path().filename().string() + ".trace");
+    const auto o = traced({"-y", "-o", trace, "-e", "trace=write"}, args);
+    EXPECT_EQ(o.status, 0) << o.out;
+    std::istringstream lines(testkit::read_file(trace));
+    std::filesystem::remove(trace);
+    for (const std::string &name : listing(dir))
+        if (!std::binary_search(set.begin(), set.end(), name)) std::filesystem::remove(dir.file(name));
+    int before = 0, into_picture = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("write(")) continue;
+        const bool picture = line.find(".png.tmp-") != std::string::npos;
+        into_picture += picture;
+        before += !picture && into_picture == 0;
+    }
+    EXPECT_GT(into_picture, 8);  // so that the fourth is in the middle
+    return before;
+}
+
 // An interrupt at the fourth write of the picture's data ends the run as
 // the resizer's interrupts do: the temporary is removed and one line says so.
 TEST(PictureInterrupted, NoTemporaryIsLeft) {
@@ -252,31 +275,35 @@ TEST(PictureInterrupted, NoTemporaryIsLeft) {
     } signals[] = {{SIGINT, "INT", "Interrupted (SIGINT): "},
                    {SIGTERM, "TERM", "Terminated (SIGTERM): "},
                    {SIGHUP, "HUP", "Hung up (SIGHUP): "}};
+    testkit::TempDir dir;
     const struct {
-        std::vector<std::string> args;  // after the base name
+        const char *name;
+        std::vector<std::string> args;  // the base name goes after the command's name
         const char *outcome;
     } commands[] = {
-        {{"map", "preview"}, "the picture was not written"},
-        {{"resize", "--size", "100x100", "--output", "new", "--dry-run"}, "the map was not resized"},
-        {{"resize", "--size", "100x100", "--output", "new"}, "the map was not resized"},
+        {"map preview", {"map", "preview"}, "the picture was not written"},
+        {"resize --dry-run --preview", {"resize", "--size", "100x100", "--output", dir.file("new"), "--dry-run"},
+         "the map was not resized"},
+        {"resize --preview", {"resize", "--size", "100x100", "--output", dir.file("new")}, "the map was not resized"},
     };
-    testkit::TempDir dir;
     const std::string base = dir.file("big");
     write_large_map(base);
     const std::vector<std::string> set = listing(dir);
-    for (const auto &command : commands)
+    for (const auto &command : commands) {
+        std::vector<std::string> args = command.args;
+        args.insert(args.begin() + (args[0] == "map" ? 2 : 1), base);
+        args.insert(args.end(), {args[0] == "map" ? "-o" : "--preview", dir.file("out.png")});
+        const int when = writes_before_the_picture(dir, set, args) + 4;
         for (const auto &signal : signals) {
-            SCOPED_TRACE(testing::Message() << command.args[0] << " " << command.args.back() << ", SIG" << signal.name);
-            std::vector<std::string> args = command.args;
-            args.insert(args.begin() + (args[0] == "map" ? 2 : 1), base);
-            args.insert(args.end(), {args[0] == "map" ? "-o" : "--preview", dir.file("out.png")});
+            SCOPED_TRACE(testing::Message() << command.name << ", SIG" << signal.name);
             const auto o = traced({"-o", "/dev/null", "-e", "trace=write", "-e",
-                                   std::string("inject=write:signal=") + signal.name + ":when=4"},
+                                   std::string("inject=write:signal=") + signal.name + ":when=" + std::to_string(when)},
                                   args);
             EXPECT_EQ(o.status, 128 + signal.number) << o.out;
             EXPECT_EQ(o.out, std::string(signal.opening) + command.outcome + ".\n");
             EXPECT_EQ(listing(dir), set);
         }
+    }
 }
 
 // The picture's data is synced before it takes its name, and its folder
