@@ -95,8 +95,8 @@ int run_check(const CheckOptions &options) {
 Command add_check(CLI::App &zal) {
     CLI::App *check = zal.add_subcommand("check", "Check conversation scripts for broken pages and links");
     check->footer(
-        "Exit status: 0 without errors, 1 with errors (or warnings under --werror), 2 for a usage error or an\n"
-        "input that cannot be read. Warnings: " + warning_names() + ".");
+        "Exit status: 0 without errors, 1 with errors (or warnings under --werror), 2 for a usage error, an\n"
+        "input that cannot be read or a report that cannot be written whole. Warnings: " + warning_names() + ".");
     auto options = std::make_shared<CheckOptions>();
     check->add_option("inputs", options->inputs, "Scripts, folders to search for --glob, or - for standard input")
         ->required();
