@@ -131,6 +131,18 @@ inline std::string read_file(const std::string &path) {
 
 inline bool exists(const std::string &path) { return std::filesystem::exists(path); }
 
+// Whether Debian's strace is there, for the tests that trace system calls or
+// inject faults and signals at them (scripts/setup-deps.sh --test installs it).
+inline bool have_strace() { return access("/usr/bin/strace", X_OK) == 0; }
+
+// The sanitizer build's options with more of them, as `env` takes them: its
+// leak check can't run under ptrace, and its runtime must come first unless
+// told otherwise.
+inline std::string sanitizer_options(const std::string &more) {
+    const char *given = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (given ? given : "") + ":" + more;
+}
+
 // What osko_panic prints on standard output for a message and a detail.
 inline std::string panic_frame(const std::string &message, const std::string &detail) {
     const auto line = [](const std::string &text) { return "*" + std::string(77, ' ') + "*\r* " + text + "\n"; };

@@ -4,7 +4,12 @@
 #include "colours.h"
 #include "map_set.h"
 
+#include <signal.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -208,6 +213,122 @@ TEST_F(Tileset, Refusals) {
     int files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(dir.path())) files += entry.path().extension() == ".png";
     EXPECT_EQ(files, 2);  // out.png and the renamed tileset
+}
+
+// A map whose picture takes many writes: 128 x 128 cells of varied tiles,
+// 1024 x 1024 pixels at the default scale.
+void write_large_map(const std::string &base) {
+    map_set::Grid g{128, 128, {}, std::vector<uint8_t>(16384, 0), std::vector<uint8_t>(16384, 255), {{3, 4}}};
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) g.tiles.push_back(static_cast<uint16_t>((x * 31 + y * 17) % 5000 + 1));
+    map_set::write(base, g);
+}
+
+// zal under strace, both streams in the outcome's out.
+testkit::Outcome traced(const std::vector<std::string> &trace, const std::vector<std::string> &args) {
+    std::vector<std::string> command{testkit::sanitizer_options("detect_leaks=0"), "strace"};
+    command.insert(command.end(), trace.begin(), trace.end());
+    command.push_back(ZAL_PATH);
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<std::string> shell{"-c", "exec env \"$@\" 2>&1", "sh"};
+    shell.insert(shell.end(), command.begin(), command.end());
+    return testkit::run("/bin/sh", shell);
+}
+
+std::vector<std::string> listing(const testkit::TempDir &dir) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// How many writes zal makes before its first into the picture's temporary
+// (the sanitizer build's runtime makes some of its own); what the run made
+// is removed, so that the folder holds `set` again.
+int writes_before_the_picture(const testkit::TempDir &dir, const std::vector<std::string> &set,
+                              const std::vector<std::string> &args) {
+    const std::string trace = dir.path().parent_path() / (dir.path().filename().string() + ".trace");
+    const auto o = traced({"-y", "-o", trace, "-e", "trace=write"}, args);
+    EXPECT_EQ(o.status, 0) << o.out;
+    std::istringstream lines(testkit::read_file(trace));
+    std::filesystem::remove(trace);
+    for (const std::string &name : listing(dir))
+        if (!std::binary_search(set.begin(), set.end(), name)) std::filesystem::remove(dir.file(name));
+    int before = 0, into_picture = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("write(")) continue;
+        const bool picture = line.find(".png.tmp-") != std::string::npos;
+        into_picture += picture;
+        before += !picture && into_picture == 0;
+    }
+    EXPECT_GT(into_picture, 8);  // so that the fourth is in the middle
+    return before;
+}
+
+// An interrupt at the fourth write of the picture's data ends the run as
+// the resizer's interrupts do: the temporary is removed and one line says so.
+TEST(PictureInterrupted, NoTemporaryIsLeft) {
+    if (!testkit::have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)";
+    const struct {
+        int number;
+        const char *name, *opening;
+    } signals[] = {{SIGINT, "INT", "Interrupted (SIGINT): "},
+                   {SIGTERM, "TERM", "Terminated (SIGTERM): "},
+                   {SIGHUP, "HUP", "Hung up (SIGHUP): "}};
+    testkit::TempDir dir;
+    const struct {
+        const char *name;
+        std::vector<std::string> args;  // the base name goes after the command's name
+        const char *outcome;
+    } commands[] = {
+        {"map preview", {"map", "preview"}, "the picture was not written"},
+        {"resize --dry-run --preview", {"resize", "--size", "100x100", "--output", dir.file("new"), "--dry-run"},
+         "the map was not resized"},
+        {"resize --preview", {"resize", "--size", "100x100", "--output", dir.file("new")}, "the map was not resized"},
+    };
+    const std::string base = dir.file("big");
+    write_large_map(base);
+    const std::vector<std::string> set = listing(dir);
+    for (const auto &command : commands) {
+        std::vector<std::string> args = command.args;
+        args.insert(args.begin() + (args[0] == "map" ? 2 : 1), base);
+        args.insert(args.end(), {args[0] == "map" ? "-o" : "--preview", dir.file("out.png")});
+        const int when = writes_before_the_picture(dir, set, args) + 4;
+        for (const auto &signal : signals) {
+            SCOPED_TRACE(testing::Message() << command.name << ", SIG" << signal.name);
+            const auto o = traced({"-o", "/dev/null", "-e", "trace=write", "-e",
+                                   std::string("inject=write:signal=") + signal.name + ":when=" + std::to_string(when)},
+                                  args);
+            EXPECT_EQ(o.status, 128 + signal.number) << o.out;
+            EXPECT_EQ(o.out, std::string(signal.opening) + command.outcome + ".\n");
+            EXPECT_EQ(listing(dir), set);
+        }
+    }
+}
+
+// The picture's data is synced before it takes its name, and its folder
+// after, so that a crash leaves the old file or the whole new one.
+TEST(PictureInPlace, SyncedBeforeTheMoveAndTheFolderAfterIt) {
+    if (!testkit::have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)";
+    testkit::TempDir dir;
+    map_set::write(dir.file("small"), {2, 2, {1, 2, 3, 4}, {0, 0, 0, 0}, {9, 9, 9, 9}, {}});
+    const std::string trace = dir.file("trace");
+    const auto o = traced({"-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename"},
+                          {"map", "preview", dir.file("small"), "-o", dir.file("out.png")});
+    ASSERT_EQ(o.status, 0) << o.out;
+    std::vector<std::string> events;
+    std::istringstream lines(testkit::read_file(trace));
+    const std::regex sync(R"re(f(?:data)?sync\(\d+<([^>]*)>\)\s+= 0)re");
+    const std::regex move(R"re(rename\("([^"]*)", "([^"]*)"\)\s+= 0)re");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, sync))
+            events.push_back(m[1] == dir.path().string() ? "sync folder" : "sync " + m[1].str().substr(dir.path().string().size() + 1, 12));
+        else if (std::regex_search(line, m, move))
+            events.push_back("move " + m[1].str().substr(m[1].str().rfind('/') + 1, 12) + " " + m[2].str().substr(m[2].str().rfind('/') + 1));
+    }
+    const std::vector<std::string> want{"sync out.png.tmp-", "move out.png.tmp- out.png", "sync folder"};
+    EXPECT_EQ(events, want);
 }
 
 // A 6 x 4 map, tile y x 10 + x + 1 in full light, cut to 4 x 3 from column

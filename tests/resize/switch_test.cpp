@@ -22,14 +22,8 @@ using namespace resize_run;
 
 const std::vector<std::string> old_set = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
 
-bool have_strace() { return access("/usr/bin/strace", X_OK) == 0; }
-
-// The sanitizer build's options with more of them: its leak check can't run
-// under ptrace, and its runtime must come first unless told otherwise.
-std::string sanitizer_options(const std::string &more) {
-    const char *given = std::getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (given ? given : "") + ":" + more;
-}
+using testkit::have_strace;
+using testkit::sanitizer_options;
 
 #define SKIP_WITHOUT_STRACE() \
     if (!have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)"

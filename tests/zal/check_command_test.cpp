@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "zal_run.h"
@@ -81,7 +83,7 @@ TEST(CheckCommand, UnusableInputsAreReportedAndTheOthersStillChecked) {
     EXPECT_NE(o.err.find("missing.txt: error: cannot open: No such file or directory\n"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("*.txt: error: no file matches this pattern\n"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("nothing: error: no file in this folder matches '*.txt'\n"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("broken.txt:2: error: "), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("broken.txt:2:8: error: "), std::string::npos) << o.err;
     EXPECT_TRUE(o.err.ends_with("zal check: 1 error, 0 warnings in 1 file; 3 inputs not checked\n")) << o.err;
     EXPECT_EQ(files_of(zal_test::check(dir, {"--format=json", "missing.txt", "*.txt", "nothing", "broken.txt"}).out),
               (std::vector<std::pair<std::string, std::string>>{
@@ -120,7 +122,7 @@ TEST(CheckCommand, StandardInputAndFifosAreReadToTheirEnd) {
     testkit::TempDir dir;
     const auto from_stdin = zal_test::run({{"check", "--stdin-name", "inn.txt", "-"}, dir.path().string(), broken, {}});
     EXPECT_EQ(from_stdin.status, 1);
-    EXPECT_EQ(from_stdin.err.substr(0, 15), "inn.txt:2: erro") << from_stdin.err;
+    EXPECT_EQ(from_stdin.err.substr(0, 17), "inn.txt:2:8: erro") << from_stdin.err;
 
     const std::string fifo = dir.file("script.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -132,11 +134,13 @@ TEST(CheckCommand, StandardInputAndFifosAreReadToTheirEnd) {
     const auto o = zal_test::check(dir, {"script.fifo"});
     writer.join();
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("script.fifo:15002: error: "), std::string::npos) << o.err.substr(0, 500);
+    EXPECT_NE(o.err.find("script.fifo:15002:8: error: "), std::string::npos) << o.err.substr(0, 500);
 }
 
-// What zal check writes on standard error when that is a terminal.
-std::string on_a_terminal(const testkit::TempDir &dir, const std::vector<std::string> &args, const char *no_colour) {
+// What zal check writes on standard error when that is a terminal of type
+// term (none: TERM unset).
+std::string on_a_terminal(const testkit::TempDir &dir, const std::vector<std::string> &args, const char *no_colour,
+                          const char *term = "xterm-256color") {
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
     if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) return "no terminal";
     const std::string side = ptsname(terminal);
@@ -147,6 +151,7 @@ std::string on_a_terminal(const testkit::TempDir &dir, const std::vector<std::st
         if (fd < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
         dup2(fd, 2);
         if (no_colour) setenv("NO_COLOR", no_colour, 1); else unsetenv("NO_COLOR");
+        if (term) setenv("TERM", term, 1); else unsetenv("TERM");
         std::vector<char *> argv{const_cast<char *>(ZAL_BIN)};
         for (const auto &a : all) argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
@@ -167,26 +172,52 @@ TEST(CheckCommand, ColourOnlyOnATerminalWithoutNoColourOrWhenAsked) {
     EXPECT_NE(on_a_terminal(dir, {"broken.txt"}, "").find(red), std::string::npos);
     EXPECT_EQ(on_a_terminal(dir, {"broken.txt"}, "1").find('\033'), std::string::npos);
     EXPECT_EQ(on_a_terminal(dir, {"--color=never", "broken.txt"}, nullptr).find('\033'), std::string::npos);
+    // A terminal that cannot show colour (Emacs's compilation buffer is
+    // TERM=dumb), or of no known type, gets none unless asked.
+    for (const char *term : {"dumb", "", static_cast<const char *>(nullptr)}) {
+        const std::string shown = term ? term : "unset";
+        EXPECT_EQ(on_a_terminal(dir, {"broken.txt"}, nullptr, term).find('\033'), std::string::npos) << shown;
+        EXPECT_NE(on_a_terminal(dir, {"--color=always", "broken.txt"}, nullptr, term).find(red), std::string::npos)
+            << shown;
+    }
     EXPECT_EQ(zal_test::check(dir, {"broken.txt"}).err.find('\033'), std::string::npos);
     EXPECT_NE(zal_test::check(dir, {"--color=always", "broken.txt"}).err.find(red), std::string::npos);
 }
 
-// A report that cannot be written whole (a full disk) fails the run.
+// A report that cannot be written whole (a full disk, a closed standard
+// error) fails the run, whatever it would have said: no finding, or
+// warnings alone.
 TEST(CheckCommand, AReportCutShortIsAFailure) {
     testkit::TempDir dir;
     write_file(dir.file("clean.txt"), clean);
-    for (const char *format : {"--format=json", "--format=sarif"}) {
+    write_file(dir.file("warned.txt"), warned);
+    const struct {
+        const char *format;
+        const char *script;
+        int stream;         // the report's
+        bool closed;        // else /dev/full
+    } cases[] = {
+        {"--format=json", "clean.txt", 1, false},  {"--format=sarif", "clean.txt", 1, false},
+        {"--format=text", "clean.txt", 2, false},  {"--format=text", "warned.txt", 2, false},
+        {"--format=text", "warned.txt", 2, true},  {"--format=sarif", "warned.txt", 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.script << (c.closed ? ", closed" : ", full"));
         const auto o = testkit::in_child(
             [&] {
                 const int full = open("/dev/full", O_WRONLY);
                 if (full < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
-                dup2(full, 1);
-                execl(ZAL_BIN, ZAL_BIN, "check", format, "clean.txt", static_cast<char *>(nullptr));
+                if (c.closed) close(c.stream); else dup2(full, c.stream);
+                execl(ZAL_BIN, ZAL_BIN, "check", c.format, c.script, static_cast<char *>(nullptr));
                 _exit(127);
             },
             "", true);
-        EXPECT_EQ(o.status, 2) << format;
-        EXPECT_EQ(o.err, "zal check: error: cannot write the report: No space left on device\n") << format;
+        EXPECT_EQ(o.status, 2);
+        // The message goes to standard error, unless that is what failed.
+        if (c.stream == 1) {
+            const char *reason = c.closed ? "Bad file descriptor" : "No space left on device";
+            EXPECT_EQ(o.err, std::string("zal check: error: cannot write the report: ") + reason + "\n");
+        }
     }
 }
 
@@ -210,7 +241,7 @@ TEST(CheckCommand, RunningOutOfMemoryStopsTheRun) {
             },
             "", true);
         EXPECT_EQ(o.status, 2) << jobs;
-        EXPECT_NE(o.err.find("a.txt:2: error: "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("a.txt:2:8: error: "), std::string::npos) << o.err;
         EXPECT_NE(o.err.find("long.txt: error: out of memory, checking stopped\n"), std::string::npos) << o.err;
         EXPECT_EQ(o.err.find("c.txt"), std::string::npos) << o.err;
     }
@@ -237,8 +268,50 @@ TEST(CheckCommand, CiSnippetFailsOnErrorsAndWritesTheLog) {
     write_file(dir.file("scripts/broken.txt"), broken);
     const auto failed = run_snippet();
     EXPECT_EQ(failed.status, 1);
-    EXPECT_NE(failed.err.find("scripts/broken.txt:2: error: "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("scripts/broken.txt:2:8: error: "), std::string::npos) << failed.err;
     EXPECT_EQ(json::parse(testkit::read_file(dir.file("zal-check.sarif")))["runs"][0]["results"].size(), 1u);
+}
+
+// The bundled problem matcher finds every finding of a text report at the
+// place, with the severity, message and rule the SARIF log gives it, and
+// takes no note or summary for one.
+TEST(CheckCommand, ProblemMatcherReadsEveryFinding) {
+    const json matcher = json::parse(testkit::read_file(std::string(SOURCE_DIR) + "/examples/ci/zal-check-matcher.json"));
+    const json &pattern = matcher["problemMatcher"][0]["pattern"][0];
+    const std::regex line_form(pattern["regexp"].get<std::string>());
+    testkit::TempDir dir;
+    std::filesystem::create_directory(dir.file("old town"));
+    std::filesystem::copy_file(std::string(SOURCE_DIR) + "/samples/scripts/innkeeper.txt", dir.file("innkeeper.txt"));
+    write_file(dir.file("old town/café: #1.txt"),
+               "[page=\"café\"]\n« [goto=\"cafe\"] »\n[goto=\"ca\"]\n[endpage]\n[page=\"CAFÉ\"]\n"
+               "[goto=\"[x]\"]\n[endpage]\n[page=\"café_two\"]\n[goto=\"exit\"]\n[endpage]\n");
+    const std::vector<std::string> inputs{"innkeeper.txt", "old town"};
+    std::vector<std::string> args{"--format=sarif"};
+    args.insert(args.end(), inputs.begin(), inputs.end());
+    const json results = json::parse(zal_test::check(dir, args).out)["runs"][0]["results"];
+    const std::string report = zal_test::check(dir, inputs).err;
+    std::istringstream lines(report);
+    std::size_t matched = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, line_form)) {
+            EXPECT_TRUE(line.find(": note: ") != std::string::npos || line.starts_with("zal check: ")) << line;
+            continue;
+        }
+        ASSERT_LT(matched, results.size()) << line;
+        const json &result = results[matched++];
+        const json &place = result["locations"][0]["physicalLocation"];
+        const auto group = [&](const char *name) { return m[pattern[name].get<std::size_t>()].str(); };
+        const std::string uri = place["artifactLocation"]["uri"];
+        EXPECT_TRUE(group("file") == "innkeeper.txt" ? uri == "innkeeper.txt" : uri.starts_with("old%20town/caf"))
+            << line;
+        EXPECT_EQ(group("line"), std::to_string(place["region"]["startLine"].get<int>())) << line;
+        EXPECT_EQ(group("column"), std::to_string(place["region"]["startColumn"].get<int>())) << line;
+        EXPECT_EQ(group("severity"), result["level"]) << line;
+        EXPECT_EQ(group("message"), result["message"]["text"]) << line;
+        EXPECT_EQ(group("code"), result["ruleId"]) << line;
+    }
+    EXPECT_EQ(matched, results.size()) << report;
 }
 
 TEST(CheckCommand, HelpNamesTheOptionsAndTheWarnings) {

@@ -1,5 +1,8 @@
 // Each kind of finding in each format: a table of small scripts, the text
 // report compared line for line, the JSON and SARIF documents read back.
+#include <algorithm>
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "zal_run.h"
@@ -68,13 +71,30 @@ int status_of(const Case &c) {
     return 0;
 }
 
+// A SARIF region's place as the text report writes it: LINE:COLUMN.
+std::string line_and_column(const json &location) {
+    const json &region = location["physicalLocation"]["region"];
+    return std::to_string(region["startLine"].get<int>()) + ":" + std::to_string(region["startColumn"].get<int>());
+}
+
+// Each finding and note at the line and column the SARIF log gives it.
 TEST(CheckFindings, TextReport) {
     for (const Case &c : cases) {
+        const json results = json::parse(check_case(c, "sarif").out)["runs"][0]["results"];
+        ASSERT_EQ(results.size(), c.findings.size()) << c.name;
         std::string expected;
         std::int64_t errors = 0, warnings = 0;
-        for (const Expected &e : c.findings) {
-            expected += "s.txt:" + std::to_string(e.line) + ": " + e.severity + ": " + e.message + " [" + e.rule + "]\n";
-            for (const auto &[line, note] : e.notes) expected += "s.txt:" + std::to_string(line) + ": note: " + note + "\n";
+        for (std::size_t i = 0; i < c.findings.size(); ++i) {
+            const Expected &e = c.findings[i];
+            const json &result = results[i];
+            ASSERT_EQ(result["locations"][0]["physicalLocation"]["region"]["startLine"], e.line) << c.name;
+            expected += "s.txt:" + line_and_column(result["locations"][0]) + ": " + e.severity + ": " + e.message +
+                        " [" + e.rule + "]\n";
+            for (std::size_t k = 0; k < e.notes.size(); ++k) {
+                const json &note = result["relatedLocations"][k];
+                ASSERT_EQ(note["physicalLocation"]["region"]["startLine"], e.notes[k].first) << c.name;
+                expected += "s.txt:" + line_and_column(note) + ": note: " + e.notes[k].second + "\n";
+            }
             ++(e.severity == "error" ? errors : warnings);
         }
         expected += "zal check: " + std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
@@ -140,6 +160,36 @@ TEST(CheckFindings, SarifReport) {
     }
 }
 
+// The invocation tells consumers that read no notifications whether the run
+// failed: its exit code is the process's, and an input not checked makes it
+// unsuccessful.
+TEST(CheckFindings, SarifInvocationIsTheRunsOutcome) {
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("clean.txt"), "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n");
+    testkit::write_file(dir.file("broken.txt"), "[page=\"a\"]\n[goto=\"nowhere\"]\n[endpage]\n");
+    std::filesystem::create_directory(dir.file("notes"));
+    const struct {
+        std::vector<std::string> inputs;
+        int status;
+    } cases[] = {
+        {{"clean.txt"}, 0},
+        {{"broken.txt"}, 1},
+        {{"missing.txt"}, 2},
+        {{"broken.txt", "missing.txt"}, 2},
+        {{"clean.txt", "notes"}, 2},  // a folder without a matching file
+        {{"*.md"}, 2},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args{"--format=sarif"};
+        args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+        const auto o = zal_test::check(dir, args);
+        const json invocation = json::parse(o.out)["runs"][0]["invocations"][0];
+        EXPECT_EQ(o.status, c.status) << c.inputs.back();
+        EXPECT_EQ(invocation["exitCode"], o.status) << c.inputs.back();
+        EXPECT_EQ(invocation["executionSuccessful"], o.status != 2) << c.inputs.back();
+    }
+}
+
 // Byte ranges of JSON become character columns in SARIF, counted from 1.
 TEST(CheckFindings, SarifColumnsCountCharacters) {
     testkit::TempDir dir;
@@ -161,6 +211,44 @@ TEST(CheckFindings, SarifColumnsCountCharacters) {
     EXPECT_EQ(columns(1), std::pair(begin + 1 + 3, end + 1 + 3));
 }
 
+// The text report's column counts the characters before the link's target
+// as the SARIF log does: a well-formed sequence is one, and so is each byte
+// of a broken one.
+TEST(CheckFindings, TextColumnsCountCharacters) {
+    const struct {
+        const char *before;  // the link's line, up to its tag
+        int column;          // of the target, after `[goto="`
+    } lines[] = {
+        {"", 8},
+        {"\t", 9},
+        {"«« ", 11},               // two bytes each
+        {"日本 ", 11},              // three
+        {"🐺 ", 10},               // four
+        {"\xff ", 10},             // not UTF-8
+        {"\xe6\x97 ", 11},         // a sequence cut short
+        {"é[page=\"b\"] ", 20},   // a tag that is not the finding's
+    };
+    std::string script = "[page=\"a\"]\n";
+    for (const auto &line : lines) script += std::string(line.before) + "[goto=\"nowhere\"]\n";
+    script += "[endpage]\n";
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("s.txt"), script);
+    const std::string text = zal_test::check(dir, {"s.txt"}).err;
+    const json results = json::parse(zal_test::check(dir, {"--format=sarif", "s.txt"}).out)["runs"][0]["results"];
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const std::string place = "s.txt:" + std::to_string(i + 2) + ":" + std::to_string(lines[i].column) + ": error: ";
+        const std::size_t found = text.find(place, at);
+        EXPECT_NE(found, std::string::npos) << place << "\n" << text;
+        at = found == std::string::npos ? at : found;
+        const auto link = std::find_if(results.begin(), results.end(), [&](const json &r) {
+            return r["locations"][0]["physicalLocation"]["region"]["startLine"] == i + 2 && r["ruleId"] == "link-unknown";
+        });
+        ASSERT_NE(link, results.end()) << i;
+        EXPECT_EQ((*link)["locations"][0]["physicalLocation"]["region"]["startColumn"], lines[i].column) << i;
+    }
+}
+
 // Names and paths that are not UTF-8 go to JSON as base64 bytes, to SARIF
 // percent-encoded or with replacement characters, and to text as they are.
 TEST(CheckFindings, NamesThatAreNotUtf8) {
@@ -176,7 +264,7 @@ TEST(CheckFindings, NamesThatAreNotUtf8) {
     const json &result = log["runs"][0]["results"][0];
     EXPECT_EQ(result["message"]["text"], "page '\xef\xbf\xbd' not found; did you mean 'a'?");
     EXPECT_EQ(result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "%FF.txt");
-    EXPECT_TRUE(zal_test::check(dir, {"\xff.txt"}).err.starts_with("\xff.txt:2: error: page '\xfe' not found;"));
+    EXPECT_TRUE(zal_test::check(dir, {"\xff.txt"}).err.starts_with("\xff.txt:2:8: error: page '\xfe' not found;"));
 }
 
 }  // namespace

@@ -6,24 +6,30 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP};
 
-const char *message(int signal) {
+// The line of each signal, made before any is caught: the handler only
+// writes it, in one piece.
+char lines[std::size(caught)][256];
+
+const char *opening(int signal) {
     switch (signal) {
-    case SIGINT: return "Interrupted (SIGINT): the map was not resized.\n";
-    case SIGTERM: return "Terminated (SIGTERM): the map was not resized.\n";
-    default: return "Hung up (SIGHUP): the map was not resized.\n";
+    case SIGINT: return "Interrupted (SIGINT): ";
+    case SIGTERM: return "Terminated (SIGTERM): ";
+    default: return "Hung up (SIGHUP): ";
     }
 }
 
 void on_interrupt(int signal) {
     temporaries::remove_all();
-    const char *text = message(signal);
-    (void)!write(STDERR_FILENO, text, std::strlen(text));
+    for (std::size_t i = 0; i < std::size(caught); ++i)
+        if (caught[i] == signal) (void)!write(STDERR_FILENO, lines[i], std::strlen(lines[i]));
     _exit(128 + signal);
 }
 
@@ -36,7 +42,9 @@ sigset_t caught_set() {
 
 }  // namespace
 
-void catch_interrupts() {
+void catch_interrupts(const char *outcome) {
+    for (std::size_t i = 0; i < std::size(caught); ++i)
+        std::snprintf(lines[i], sizeof lines[i], "%s%s.\n", opening(caught[i]), outcome);
     struct sigaction action = {};
     action.sa_handler = on_interrupt;
     action.sa_mask = caught_set();  // one handler at a time

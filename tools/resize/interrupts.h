@@ -1,12 +1,14 @@
-// Interrupts of a resizer run (SIGINT, SIGTERM, SIGHUP): the temporaries are
-// removed, one line goes to standard error and the run ends with status
-// 128 + the signal's number. A file-size limit makes writes fail with EFBIG
-// instead of ending the run by SIGXFSZ.
+// Interrupts of a run that writes through temporaries (SIGINT, SIGTERM,
+// SIGHUP): the temporaries are removed, one line goes to standard error and
+// the run ends with status 128 + the signal's number. A file-size limit makes
+// writes fail with EFBIG instead of ending the run by SIGXFSZ.
 #pragma once
 
 #include <signal.h>
 
-void catch_interrupts();
+// The line is "Interrupted (SIGINT): " and the outcome, as "the map was not
+// resized".
+void catch_interrupts(const char *outcome = "the map was not resized");
 
 // Interrupts wait while one lives: for the steps between making a temporary
 // and registering it.

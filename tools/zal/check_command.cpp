@@ -64,22 +64,27 @@ int run_check(const CheckOptions &options) {
     const pagelint::RuleSet rules = rule_set(options);
     const std::vector<CheckInput> inputs = expand_inputs(options.inputs, options.glob, options.stdin_name);
     std::unique_ptr<Report> report;
+    std::FILE *const out = options.format == "text" ? stderr : stdout;
     if (options.format == "json") {
-        report = std::make_unique<JsonReport>(stdout);
+        report = std::make_unique<JsonReport>(out);
     } else if (options.format == "sarif") {
         std::error_code ignored;
         const std::string base = std::filesystem::current_path(ignored).string();
-        report = std::make_unique<SarifReport>(stdout, rules, base.ends_with('/') ? base : base + "/");
+        report = std::make_unique<SarifReport>(out, rules, base.ends_with('/') ? base : base + "/");
     } else {
-        report = std::make_unique<GnuReport>(stderr, use_colour(options.colour, stderr));
+        report = std::make_unique<GnuReport>(out, use_colour(options.colour, out));
     }
     const unsigned jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     const int status = check_all(inputs, rules, jobs, *report);
-    // A log cut short (a full disk, say) must not pass for a clean run.
-    const bool flushed = std::fflush(stdout) == 0;
+    // A report cut short (a full disk, a closed standard error) must not
+    // pass for a clean run. The line below is lost too when the text report
+    // was, but the status is not. The reports' writes are this thread's
+    // last calls, so errno is theirs.
+    const bool flushed = std::fflush(out) == 0;
     const int error = errno;
-    if (!flushed || std::ferror(stdout)) {
-        std::fprintf(stderr, "zal check: error: cannot write the report: %s\n", std::strerror(error));
+    if (!flushed || std::ferror(out)) {
+        std::fprintf(stderr, "zal check: error: cannot write the report: %s\n",
+                     error != 0 ? std::strerror(error) : "a write failed");
         return kExitUsage;
     }
     return status;
@@ -90,8 +95,8 @@ int run_check(const CheckOptions &options) {
 Command add_check(CLI::App &zal) {
     CLI::App *check = zal.add_subcommand("check", "Check conversation scripts for broken pages and links");
     check->footer(
-        "Exit status: 0 without errors, 1 with errors (or warnings under --werror), 2 for a usage error or an\n"
-        "input that cannot be read. Warnings: " + warning_names() + ".");
+        "Exit status: 0 without errors, 1 with errors (or warnings under --werror), 2 for a usage error, an\n"
+        "input that cannot be read or a report that cannot be written whole. Warnings: " + warning_names() + ".");
     auto options = std::make_shared<CheckOptions>();
     check->add_option("inputs", options->inputs, "Scripts, folders to search for --glob, or - for standard input")
         ->required();
@@ -107,7 +112,7 @@ Command add_check(CLI::App &zal) {
     check->add_option("--format", options->format, "Report format: text on standard error, json or sarif on standard output")
         ->check(CLI::IsMember({"text", "json", "sarif"}))
         ->capture_default_str();
-    check->add_option("--color", options->colour, "Colour the text report: auto (a terminal, NO_COLOR unset), always, never")
+    check->add_option("--color", options->colour, "Colour the text report: auto (a terminal, TERM not dumb, NO_COLOR unset), always, never")
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->capture_default_str();
     check->add_option("--glob", options->glob, "Which files of a folder to check, searched recursively")

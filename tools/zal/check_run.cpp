@@ -75,9 +75,10 @@ int check_all(const std::vector<CheckInput> &inputs, const pagelint::RuleSet &ru
             errors = errors || tally.errors > 0;
             return !tally.fatal;
         });
+    const int status = unusable ? kExitUsage : errors ? kExitFailed : kExitOk;
+    report.exit_status(status);
     report.finish();
-    if (unusable) return kExitUsage;
-    return errors ? kExitFailed : kExitOk;
+    return status;
 }
 
 }  // namespace zal

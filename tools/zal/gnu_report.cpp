@@ -33,14 +33,22 @@ std::string counted(std::int64_t n, std::string_view one, std::string_view many)
 bool use_colour(std::string_view when, std::FILE *stream) {
     if (when == "always") return true;
     if (when == "never") return false;
+    // As compilers do: a terminal without a type, or a dumb one (Emacs's
+    // compilation buffer), shows the escapes as text.
+    const char *terminal = std::getenv("TERM");
+    if (terminal == nullptr || *terminal == '\0' || std::strcmp(terminal, "dumb") == 0) return false;
     const char *no_colour = std::getenv("NO_COLOR");
     return isatty(fileno(stream)) && (no_colour == nullptr || *no_colour == '\0');
 }
 
-void GnuReport::say(std::int64_t line, std::string_view kind, std::string_view text, std::string_view rule) {
+std::string GnuReport::place(std::int64_t line, pagelint::ByteRange at) const {
+    const CharColumns columns = char_columns(lines_ ? lines_->line(line) : std::string_view{}, at);
+    return file_ + ":" + std::to_string(line) + ":" + std::to_string(columns.begin);
+}
+
+void GnuReport::say(std::string_view where, std::string_view kind, std::string_view text, std::string_view rule) {
     if (colour_) pending_ += bold;
-    pending_ += file_;
-    if (line > 0) pending_ += ":" + std::to_string(line);
+    pending_ += where;
     pending_ += ": ";
     if (colour_) pending_ += colour_of(kind);
     pending_ += kind;
@@ -65,38 +73,41 @@ void GnuReport::flush() {
 
 void GnuReport::begin_file(std::string_view file) {
     file_ = one_line(file);
+    lines_ = nullptr;
     ++files_;
 }
 
 void GnuReport::unreadable(const pagelint::ReadFailure &failure) {
     ++unusable_;
-    say(0, "error", failure_text(failure));
+    say(file_, "error", failure_text(failure));
     flush();
 }
 
 void GnuReport::unmatched(std::string_view reason) {
     ++unusable_;
-    say(0, "error", reason);
+    say(file_, "error", reason);
     flush();
 }
 
 void GnuReport::no_pages() {
-    say(0, "note", no_pages_text);
+    say(file_, "note", no_pages_text);
     flush();
 }
 
 void GnuReport::finding(const pagelint::Finding &finding) {
     const bool error = finding.severity == pagelint::Severity::error;
     ++(error ? errors_ : warnings_);
-    say(finding.line, error ? "error" : "warning", finding_text(finding), pagelint::info(finding.rule).id);
-    for (const pagelint::Related &related : finding.related) say(related.line, "note", one_line(related.message));
+    say(place(finding.line, finding.columns), error ? "error" : "warning", finding_text(finding),
+        pagelint::info(finding.rule).id);
+    for (const pagelint::Related &related : finding.related)
+        say(place(related.line, related.columns), "note", one_line(related.message));
 }
 
 void GnuReport::end_file(const pagelint::FileTotals &) { flush(); }
 
 void GnuReport::fatal(pagelint::Fatal kind) {
     ++unusable_;
-    say(0, "error", fatal_text(kind));
+    say(file_, "error", fatal_text(kind));
     flush();
 }
 

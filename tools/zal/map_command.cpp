@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "map_info.h"
 
+#include "interrupts.h"
 #include "map_report.h"
 #include "map_layers.h"
 #include "picture_file.h"
@@ -61,6 +62,7 @@ std::optional<std::string> replaced_input(const mapset::MapFiles &files, const P
 }
 
 int preview(const PreviewOptions &o) {
+    catch_interrupts("the picture was not written");
     const mapset::MapReport report = mapset::inspect_map(o.base, false);
     for (const auto &c : report.checks)
         if (!c.passed)

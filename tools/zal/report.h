@@ -47,6 +47,9 @@ public:
     virtual bool wants_lines() const { return false; }
     // Before the findings of a file: its lines, valid until its end_file.
     virtual void lines(const ScriptLines &) {}
+    // Before finish: the status the run exits with, unless the report
+    // itself cannot be written.
+    virtual void exit_status(int) {}
     // After the last file, or after a fatal event that ended the run.
     virtual void finish() = 0;
 };

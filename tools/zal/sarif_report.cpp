@@ -108,8 +108,10 @@ void SarifReport::fatal(pagelint::Fatal kind) { notify(fatal_text(kind)); }
 
 void SarifReport::finish() {
     results_.close();
-    const json invocations = json::array(
-        {{{"executionSuccessful", notifications_.empty()}, {"toolExecutionNotifications", notifications_}}});
+    // Consumers that read no notifications still see a run that failed.
+    const json invocations = json::array({{{"executionSuccessful", notifications_.empty()},
+                                           {"exitCode", exit_status_},
+                                           {"toolExecutionNotifications", notifications_}}});
     put(out_, ",\n      \"invocations\": " + dump_at(invocations, 3) + "\n    }\n  ]\n}\n");
     std::fflush(out_);
 }

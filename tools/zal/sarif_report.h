@@ -2,7 +2,8 @@
 // run on standard output, for code-scanning services. Rules come from the
 // rule set, each finding is a result at its line and character columns,
 // written as it comes, and inputs that could not be checked are
-// notifications of the invocation.
+// notifications of the invocation, which then did not succeed; its exit code
+// is the run's.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,7 @@ public:
     void finding(const pagelint::Finding &finding) override;
     void end_file(const pagelint::FileTotals &) override {}
     void fatal(pagelint::Fatal kind) override;
+    void exit_status(int status) override { exit_status_ = status; }
     void finish() override;
 
 private:
@@ -44,6 +46,7 @@ private:
     const ScriptLines *lines_ = nullptr;
     StreamedArray results_;
     nlohmann::ordered_json notifications_ = nlohmann::ordered_json::array();
+    int exit_status_ = 0;
 };
 
 }  // namespace zal

@@ -10,7 +10,8 @@
 namespace zal::mapset {
 
 // A message when the picture is over the size bounds or the file cannot be
-// written; the file is then left as it was.
+// written; the file is then left as it was, unless only the sync of its
+// folder failed after the picture took its place.
 std::optional<std::string> write_picture(const Picture &picture, const std::string &path);
 
 // The first of `files` that a picture written to `path` would take the place

@@ -1,7 +1,12 @@
 // PNG writing. libpng reports errors by longjmp to the setjmp of the call
 // that failed, so each call into it sits in a function of its own with no
-// objects that need destroying.
+// objects that need destroying. The temporary is the resizer's kind: an
+// interrupt removes it (interrupts.h).
 #include "png_file.h"
+
+#include "interrupts.h"
+#include "output_names.h"
+#include "temporaries.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -32,7 +37,12 @@ PngFile::PngFile(const std::string &path, uint32_t width, uint32_t height) : pat
     std::vector<char> name(path.begin(), path.end());
     const char suffix[] = ".tmp-XXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);
-    const int fd = mkstemp(name.data());
+    int fd = -1;
+    {
+        const InterruptsWait wait;  // until an interrupt knows to remove it
+        fd = mkstemp(name.data());
+        if (fd >= 0) temporaries::add(name.data());
+    }
     if (fd < 0) {
         error_ = "cannot create " + path + ": " + std::strerror(errno);
         return;
@@ -58,7 +68,9 @@ PngFile::~PngFile() {
         png_destroy_write_struct(&png, &info);
     }
     if (file_) std::fclose(static_cast<FILE *>(file_));
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    if (temporary_.empty()) return;
+    std::remove(temporary_.c_str());
+    temporaries::forget(temporary_);
 }
 
 bool PngFile::start(uint32_t width, uint32_t height) {
@@ -94,6 +106,20 @@ bool PngFile::end() {
     return true;
 }
 
+void PngFile::put_in_place() {
+    {
+        const InterruptsWait wait;  // the name is forgotten as it goes
+        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+            error_ = "cannot put " + path_ + " in place: " + std::strerror(errno);
+            return;
+        }
+        temporaries::forget(temporary_);
+        temporary_.clear();
+    }
+    // The picture lasts only once its folder's new entry does.
+    if (!sync_folder(folder_of(path_))) error_ = "cannot sync the folder of " + path_ + ": " + std::strerror(errno);
+}
+
 void PngFile::row(std::span<const uint8_t> rgb) {
     if (error_.empty() && !write_row(rgb) && error_.empty()) error_ = "cannot write a row";
 }
@@ -106,10 +132,8 @@ std::optional<std::string> PngFile::finish() {
         const bool written = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
         if (std::fclose(file) != 0 || !written)
             error_ = "cannot write " + path_ + ": " + std::strerror(errno);
-        else if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
-            error_ = "cannot put " + path_ + " in place: " + std::strerror(errno);
         else
-            temporary_.clear();
+            put_in_place();
     }
     if (error_.empty()) return std::nullopt;
     return error_.starts_with("cannot") ? error_ : "cannot write " + path_ + ": " + error_;

@@ -1,6 +1,6 @@
 // An 8-bit RGB PNG file written row by row with libpng. The file appears
-// under its name only once it is complete; until then it is a temporary
-// file beside it, removed if the writing fails.
+// under its name only once it is complete and synced; until then it is a
+// temporary file beside it, removed if the writing fails or is interrupted.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ private:
     bool start(uint32_t width, uint32_t height);
     bool write_row(std::span<const uint8_t> rgb);
     bool end();
+    void put_in_place();  // the rename and the folder's sync
 
     std::string path_, temporary_;
     std::string error_;
