@@ -109,7 +109,8 @@ void expect_same(const std::vector<Finding> &got, const std::vector<Finding> &wa
 
 struct Session {
     std::vector<Finding> published;
-    ScriptWorkspace workspace{[this](const std::string &, std::int64_t, const std::vector<Finding> &f) { published = f; }};
+    ScriptWorkspace workspace{
+        [this](const std::string &, std::int64_t, const std::vector<Finding> &f, bool) { published = f; }};
 };
 
 // Applies edits one at a time, each followed by a flush, and compares after

@@ -97,7 +97,7 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
         open_doc(kScript),
         notice("textDocument/didChange",
                {{"textDocument", {{"uri", kUri}, {"version", 2}}}, {"contentChanges", {fix}}}),
-        // Text outside any tag: the same findings, not sent again.
+        // Text outside any tag: the same findings, sent for the new version.
         notice("textDocument/didChange",
                {{"textDocument", {{"uri", kUri}, {"version", 3}}},
                 {"contentChanges", {{{"range", range(3, 9, 3, 9)}, {"text", " bye"}}}}}),
@@ -106,7 +106,7 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
         notice("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}}),
     });
     const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
-    ASSERT_EQ(sets.size(), 4u);
+    ASSERT_EQ(sets.size(), 5u);
     EXPECT_EQ(sets[0]["version"], 1);
     const json &unknown = sets[0]["diagnostics"][0];
     EXPECT_EQ(unknown["code"], "link-unknown");
@@ -120,10 +120,12 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
 
     EXPECT_EQ(sets[1]["version"], 2);
     for (const json &d : sets[1]["diagnostics"]) EXPECT_NE(d["code"], "link-unknown");
-    EXPECT_EQ(sets[2]["version"], 4);
-    EXPECT_TRUE(sets[2]["diagnostics"].empty());
-    EXPECT_FALSE(sets[3].contains("version"));
+    EXPECT_EQ(sets[2]["version"], 3);
+    EXPECT_EQ(sets[2]["diagnostics"], sets[1]["diagnostics"]);
+    EXPECT_EQ(sets[3]["version"], 4);
     EXPECT_TRUE(sets[3]["diagnostics"].empty());
+    EXPECT_FALSE(sets[4].contains("version"));
+    EXPECT_TRUE(sets[4]["diagnostics"].empty());
 }
 
 TEST(Diagnostics, ABurstOfChangesIsCheckedOnceForTheLatestVersion) {
@@ -152,19 +154,66 @@ TEST(Diagnostics, ProseEditsNeedNoCheckTheirLineEndsMoveFindingsTagsAreChecked) 
     };
     const Replies r = session({
         open_doc("[page=\"a\"]\nHello.\n[goto=\"zz\"]\n[goto=\"a\"]\n[endpage]\n"),
-        edit(2, 1, 5, " there"),                  // prose: nothing to publish
+        edit(2, 1, 5, " there"),                  // prose: the same findings again
         request(1, "textDocument/definition", at(3, 8)),
         edit(3, 1, 2, "\n"),                       // the finding moves a line down
         edit(4, 1, 0, "[goto=\"qq\"] "),            // a tag typed into prose
     });
     const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
-    ASSERT_EQ(sets.size(), 3u);
+    ASSERT_EQ(sets.size(), 4u);
     EXPECT_EQ(sets[0]["version"], 1);
-    EXPECT_EQ(sets[1]["version"], 3);
-    EXPECT_EQ(sets[1]["diagnostics"][0]["range"]["start"]["line"], 3);
-    EXPECT_EQ(sets[2]["version"], 4);
-    EXPECT_EQ(sets[2]["diagnostics"].size(), 2u);
+    EXPECT_EQ(sets[1]["version"], 2);
+    EXPECT_EQ(sets[1]["diagnostics"], sets[0]["diagnostics"]);
+    EXPECT_EQ(sets[2]["version"], 3);
+    EXPECT_EQ(sets[2]["diagnostics"][0]["range"]["start"]["line"], 3);
+    EXPECT_EQ(sets[3]["version"], 4);
+    EXPECT_EQ(sets[3]["diagnostics"].size(), 2u);
     EXPECT_EQ(r.answer(1)["result"][0]["range"], range(0, 7, 0, 8));
+}
+
+// A client such as eglot places diagnostics on the text of the version they
+// name and leaves the old ones where they stood until it gets new ones: each
+// edit, one after another as typed, gets the diagnostics of its version,
+// those a fresh open of the edited text gives, over the raw wire.
+TEST(Diagnostics, EveryVersionGetsItsOwnDiagnosticsOverTheWire) {
+    const std::string script = "[page=\"start\"]\nThe keeper nods.\n[goto=\"shpo\"] Buy.\n[goto=\"Sh\"]\n[endpage]\n"
+                               "[page=\"shop\"]\n[endpage]\n[page=\"shore\"]\n[goto=\"exit\"]\n[endpage]\n";
+    struct Typed {
+        const char *what;
+        int line, character;
+        std::string text;
+    };
+    const Typed edits[] = {
+        {"prose", 1, 0, "Old "},               // moves what follows in the buffer only
+        {"after a link", 2, 18, " Old"},       // the link's target stays, so do the findings
+        {"before a link", 2, 0, "Old "},       // the findings of the line move right
+        {"a line end in prose", 1, 3, "\n"},  // those after it move down
+        {"prose again", 2, 0, "Old "},
+    };
+    std::vector<json> messages{open_doc(script)};
+    std::string text = script;
+    std::vector<std::string> texts;  // after each edit
+    for (int v = 0; v < static_cast<int>(std::size(edits)); ++v) {
+        const Typed &e = edits[v];
+        const zal::lsp::TextEdit typed{zal::lsp::Range{{e.line, e.character}, {e.line, e.character}}, e.text};
+        messages.push_back(notice("textDocument/didChange",
+                                  {{"textDocument", {{"uri", kUri}, {"version", v + 2}}},
+                                   {"contentChanges", {{{"range", range(e.line, e.character, e.line, e.character)},
+                                                        {"text", e.text}}}}}));
+        zal::lsp::apply_edits(text, {typed}, zal::lsp::Encoding::utf16);
+        texts.push_back(text);
+    }
+    const std::vector<json> sets = session(messages).notices("textDocument/publishDiagnostics");
+    ASSERT_EQ(sets.size(), std::size(edits) + 1);
+    for (std::size_t v = 1; v < sets.size(); ++v) {
+        const Typed &e = edits[v - 1];
+        EXPECT_EQ(sets[v]["version"], v + 1) << e.what;
+        const json fresh = session({open_doc(texts[v - 1])}).notices("textDocument/publishDiagnostics").at(0);
+        EXPECT_EQ(sets[v]["diagnostics"], fresh["diagnostics"]) << e.what;
+    }
+    // Typed before the link, "Old " moved its finding four characters right.
+    EXPECT_EQ(sets[3]["diagnostics"][0]["range"], range(2, 11, 2, 15));
+    EXPECT_EQ(sets[4]["diagnostics"][0]["range"], range(3, 11, 3, 15));
 }
 
 TEST(Diagnostics, RangesCountUtf16UnitsOrBytes) {
