@@ -299,8 +299,8 @@ TEST(Rename, RenamesTheDeclarationAndWholeNameLinksOrRefuses) {
         rename_at(2, 4, 9, "begin"),   // from a link
         rename_at(3, 0, 9, "shop"),    // a name declared already
         rename_at(4, 0, 9, "a\"b"),    // a quote
-        rename_at(5, 0, 9, "sh"),      // the link "START" would then reach shop too
-        rename_at(7, 0, 9, "shopx"),   // the link "shop" would then reach two pages: a new finding
+        rename_at(5, 0, 9, "sh"),      // "sh" leads "shop" too, but as a whole name reaches its own page
+        rename_at(7, 0, 9, "shopx"),   // and "shop" still reaches shop alone
         rename_at(6, 2, 3, "x"),       // nothing named there
     });
     EXPECT_EQ(r.answer(1)["error"]["code"], -32803);
@@ -309,7 +309,8 @@ TEST(Rename, RenamesTheDeclarationAndWholeNameLinksOrRefuses) {
     EXPECT_EQ(edits[0]["range"], range(0, 7, 0, 12));
     EXPECT_EQ(edits[1]["range"], range(4, 7, 4, 12));
     EXPECT_EQ(edits[1]["newText"], "begin");
-    for (int id : {3, 4, 5, 6, 7}) EXPECT_EQ(r.answer(id)["error"]["code"], -32803) << r.answer(id);
+    for (int id : {5, 7}) EXPECT_EQ(r.answer(id)["result"]["changes"][kUri].size(), 2u) << r.answer(id);
+    for (int id : {3, 4, 6}) EXPECT_EQ(r.answer(id)["error"]["code"], -32803) << r.answer(id);
 }
 
 TEST(CodeAction, OffersTheSuggestionAsAQuickFix) {

@@ -84,6 +84,7 @@ void ScriptWorkspace::Document::moved(std::size_t after, std::int64_t by) {
             if (page.endpage_line) move(*page.endpage_line, number);
         }
         for (pagelint::IndexedLink &link : index_->links) move(link.line, number);
+        for (pagelint::IndexedRandom &random : index_->randoms) move(random.line, number);
     }
     for (Finding &finding : findings) {
         move(finding.span.start.line, after);
