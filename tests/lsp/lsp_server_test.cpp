@@ -313,6 +313,53 @@ TEST(Rename, RenamesTheDeclarationAndWholeNameLinksOrRefuses) {
     for (int id : {3, 4, 6}) EXPECT_EQ(r.answer(id)["error"]["code"], -32803) << r.answer(id);
 }
 
+// A page whose name leads another's: renamed when every link (and
+// random_page) reaches the same pages afterwards, refused naming the first
+// that would not.
+TEST(Rename, APageBesideOneItsNameLeads) {
+    const std::string inn = "[page=\"inn\"]\n[goto=\"inn_room\"] A room.\n[goto=\"exit\"]\n[endpage]\n"
+                            "[page=\"inn_room\"]\n[goto=\"INN\"] Back down.\n[endpage]\n";
+    struct Case {
+        const char *what;
+        std::string script;
+        zal::lsp::Place at;
+        std::string name;
+        std::vector<std::size_t> lines;  // of the edits, or
+        std::string refused;             // the refusal
+    };
+    const Case cases[] = {
+        {"inn, links by whole names", inn, {0, 8}, "tavern", {0, 5}, ""},
+        {"inn_room", inn, {4, 8}, "suite", {1, 4}, ""},
+        {"inn from a link to it", inn, {5, 8}, "Tavern", {0, 5}, ""},
+        {"inn to a leading part of inn_room", inn, {0, 8}, "inn_r", {0, 5}, ""},
+        {"inn_room to a name inn does not lead", inn, {4, 8}, "room", {1, 4}, ""},
+        {"a link reaches both by a leading part", inn + "[page=\"hall\"]\n[goto=\"in\"]\n[endpage]\n", {0, 8},
+         "tavern", {}, "the link 'in' at line 9 would then reach other pages"},
+        {"a link would reach nothing", inn + "[page=\"hall\"]\n[goto=\"inn_\"]\n[endpage]\n", {4, 8}, "suite",
+         {}, "the link 'inn_' at line 9 would then reach other pages"},
+        {"a link that led nowhere would reach it", inn + "[page=\"hall\"]\n[goto=\"tav\"]\n[endpage]\n", {0, 8},
+         "tavern", {}, "the link 'tav' at line 9 would then reach other pages"},
+        {"random_page reaches both", inn + "[page=\"hall\"]\nrandom_page=\"inn\"\n[endpage]\n", {0, 8}, "tavern",
+         {}, "random_page 'inn' at line 9 would then reach other pages"},
+        {"a name declared already", inn, {0, 8}, "INN_ROOM", {}, "a page 'inn_room' is declared already"},
+    };
+    for (const Case &c : cases) {
+        zal::lsp::ScriptWorkspace workspace([](const std::string &, std::int64_t, const auto &, bool) {});
+        workspace.open(kUri, 1, c.script);
+        const zal::lsp::RenameResult result = workspace.rename(kUri, c.at, c.name);
+        if (c.refused.empty()) {
+            const auto *edits = std::get_if<std::vector<zal::lsp::Span>>(&result);
+            ASSERT_TRUE(edits) << c.what << ": " << std::get<std::string>(result);
+            std::vector<std::size_t> lines;
+            for (const zal::lsp::Span &span : *edits) lines.push_back(span.start.line);
+            EXPECT_EQ(lines, c.lines) << c.what;
+        } else {
+            EXPECT_EQ(std::get_if<std::string>(&result) ? std::get<std::string>(result) : "renamed", c.refused)
+                << c.what;
+        }
+    }
+}
+
 TEST(CodeAction, OffersTheSuggestionAsAQuickFix) {
     json params = {{"textDocument", {{"uri", kUri}}}, {"range", range(1, 0, 1, 0)}, {"context", {{"diagnostics", json::array()}}}};
     json other = params;

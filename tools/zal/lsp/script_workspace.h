@@ -105,8 +105,9 @@ public:
     std::optional<Completion> completion(const std::string &uri, Place at) const;
     std::vector<Symbol> symbols(const std::string &uri) const;
     // Renames the page named at `at`: its declaration and every link that
-    // names it whole. Refused when a link reaches it by a leading part only,
-    // or when the renamed text would not give the same findings.
+    // names it whole. Refused, naming the link, when a link would then reach
+    // other pages than before (one that reaches it by a leading part of its
+    // name, say), or when the renamed text would not give the same findings.
     RenameResult rename(const std::string &uri, Place at, const std::string &new_name) const;
     // Fixes of the findings that touch the lines from first to last.
     std::vector<CodeAction> code_actions(const std::string &uri, std::size_t first, std::size_t last) const;
