@@ -67,14 +67,13 @@ double median(std::vector<double> times) {
 }
 
 // Times `rounds` edits of line `line` of text, each typing a letter at
-// `column` or taking it out again. In a link target a link-unknown finding
-// comes and goes, and the time runs to the diagnostics sent; in prose
-// nothing is sent, and the time runs to the edit handled. With
+// `column` or taking it out again, to the diagnostics of the new version
+// sent. In a link target a link-unknown finding comes and goes; in prose the
+// same findings are sent again. With
 // after_line_end, each edit comes after a line end typed below the line, or
 // taken out again (not timed), whose whole check leaves no index. With
 // line_end, the letter is a line end.
-Figures time_edits(const std::string &text, int line, int column, int rounds, bool in_link,
-                   bool after_line_end = false, bool line_end = false) {
+Figures time_edits(const std::string &text, int line, int column, int rounds, bool after_line_end = false, bool line_end = false) {
     TimedTransport transport;
     zal::lsp::LspServer server(transport);
     const std::string uri = "file:///bench.txt";
@@ -108,12 +107,11 @@ Figures time_edits(const std::string &text, int line, int column, int rounds, bo
         transport.diagnostics = false;
         const Clock::time_point start = Clock::now();
         server.handle(change);
-        const Clock::time_point handled = Clock::now();
-        if (transport.diagnostics != in_link) {
-            std::fprintf(stderr, "lsp_bench: round %d %s diagnostics\n", round, in_link ? "sent no" : "sent");
+        if (!transport.diagnostics) {
+            std::fprintf(stderr, "lsp_bench: round %d sent no diagnostics\n", round);
             std::exit(1);
         }
-        times.push_back(std::chrono::duration<double, std::milli>((in_link ? transport.written : handled) - start).count());
+        times.push_back(std::chrono::duration<double, std::milli>(transport.written - start).count());
         // A query right after the change: the index is the one the edit kept
         // up to date, or is made again after a change of the page tags.
         const Clock::time_point asked = Clock::now();
@@ -143,29 +141,29 @@ int main(int argc, char **argv) {
     // A link in the middle of the script: its page's third line, after the tag.
     const long middle = pages / 2;
     const int line = static_cast<int>(middle * (links + 3) + 2);
-    const Figures f = time_edits(big, line, 40, rounds, true);
+    const Figures f = time_edits(big, line, 40, rounds);
     std::printf("%ld pages, %ld links each (%.1f MB): change to diagnostics sent: first %.1f ms, then median %.2f ms, "
                 "slowest %.2f ms; a definition then: median %.2f ms\n",
                 pages, links, static_cast<double>(big.size()) / 1e6, f.first_ms, f.median_ms, f.max_ms,
                 f.query_median_ms);
-    const Figures later = time_edits(big, line, 40, std::max(3, rounds / 4), true, true);
+    const Figures later = time_edits(big, line, 40, std::max(3, rounds / 4), true);
     std::printf("the same, after a line end typed or taken out below it: median %.1f ms, slowest %.1f ms\n",
                 later.median_ms, later.max_ms);
     const std::string broken = make_script(pages, links, 50);
-    const Figures many = time_edits(broken, line, 40, std::max(3, rounds / 2), true);
+    const Figures many = time_edits(broken, line, 40, std::max(3, rounds / 2));
     std::printf("the same with 50 other links that lead nowhere: median %.1f ms, slowest %.1f ms\n", many.median_ms,
                 many.max_ms);
-    const Figures prose = time_edits(big, line - 1, 10, rounds, false);
-    std::printf("the same, a letter typed in prose: change handled: median %.2f ms, slowest %.2f ms\n",
+    const Figures prose = time_edits(big, line - 1, 10, rounds);
+    std::printf("the same, a letter typed in prose: the same diagnostics sent again: median %.2f ms, slowest %.2f ms\n",
                 prose.median_ms, prose.max_ms);
-    const Figures split = time_edits(broken, line - 1, 10, rounds, true, false, true);
+    const Figures split = time_edits(broken, line - 1, 10, rounds, false, true);
     std::printf("the same with the 50 links, a line end typed in prose or taken out: their findings moved and "
                 "sent: median %.2f ms, slowest %.2f ms\n",
                 split.median_ms, split.max_ms);
 
     std::ifstream in(ZAL_SAMPLE_SCRIPT, std::ios::binary);
     const std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Figures s = time_edits(small, 3, 10, rounds, true);  // inside the target "Room"
+    const Figures s = time_edits(small, 3, 10, rounds);  // inside the target "Room"
     std::printf("sample script (%zu bytes): change to diagnostics sent: median %.3f ms, slowest %.3f ms\n",
                 small.size(), s.median_ms, s.max_ms);
     return 0;

@@ -23,7 +23,7 @@ void wire(std::string_view bytes) {
 
 void text(std::string_view bytes) {
     std::size_t published = 0;
-    zal::lsp::ScriptWorkspace workspace([&](const std::string &, std::int64_t, const auto &) { ++published; });
+    zal::lsp::ScriptWorkspace workspace([&](const std::string &, std::int64_t, const auto &, bool) { ++published; });
     const std::string uri = "file:///s.txt";
     workspace.open(uri, 1, std::string(bytes));
     expect(published == 1, "opening a script did not publish its findings");

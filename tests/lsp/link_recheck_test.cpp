@@ -38,7 +38,7 @@ std::string random_script(std::mt19937 &rng, int lines) {
         switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
         case 0: text += "[page=\"" + pick(rng, kNames) + "\"]\n"; break;
         case 1: text += (i % 7 == 0 ? "[page=\"open\n" : "[endpage]\n"); break;
-        case 2: text += "random_page=\"x\"\n"; break;
+        case 2: text += "random_page=\"" + pick(rng, kNames) + (i % 3 ? "\"\n" : "\n"); break;
         case 3: text += "Prose of the keeper.\n"; break;
         case 4: text += "[page=\"" + pick(rng, kNames) + "\"] [goto=\"" + pick(rng, kNames) + "\"]\n"; break;
         case 5: text += "  " + pick(rng, tags) + pick(rng, kNames) + "\"]\r\n"; break;
@@ -109,7 +109,8 @@ void expect_same(const std::vector<Finding> &got, const std::vector<Finding> &wa
 
 struct Session {
     std::vector<Finding> published;
-    ScriptWorkspace workspace{[this](const std::string &, std::int64_t, const std::vector<Finding> &f) { published = f; }};
+    ScriptWorkspace workspace{
+        [this](const std::string &, std::int64_t, const std::vector<Finding> &f, bool) { published = f; }};
 };
 
 // Applies edits one at a time, each followed by a flush, and compares after
@@ -180,15 +181,27 @@ TEST(LinkRecheck, LineEndsInProseMoveTheFirstPageAndTheLinks) {
               static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; });
 }
 
-// An empty target leads every page: taken out and put back, it turns every
-// page but the first unreachable and back at once.
+// "room " leads every page but the first: broken and mended, it turns them
+// all unreachable and back at once; the whole name "room 1" then reaches
+// one, and the empty target, which is exit, none.
 TEST(LinkRecheck, OneEditTurnsEveryPage) {
-    std::string script = "[page=\"start\"]\n[goto=\"\"]\n[endpage]\n";
+    std::string script = "[page=\"start\"]\n[goto=\"room \"]\n[endpage]\n";
     for (int i = 0; i < 3000; ++i) script += "[page=\"room " + std::to_string(i) + "\"]\n[goto=\"exit\"]\n";
     const std::vector<TextEdit> edits = {{Range{{1, 7}, {1, 7}}, "q"}, {Range{{1, 7}, {1, 8}}, ""},
-                                         {Range{{1, 7}, {1, 7}}, "room 1"}};
+                                         {Range{{1, 12}, {1, 12}}, "1"}, {Range{{1, 7}, {1, 13}}, ""}};
     std::size_t next = 0;
     run_edits(script, static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; }, false);
+}
+
+// The pages a random_page reaches stay reached whatever an edited link
+// reaches; a leading part of "exit" reaches no page.
+TEST(LinkRecheck, RandomPageAndExitReachAsInAWholeCheck) {
+    const std::vector<TextEdit> edits = {{Range{{4, 20}, {4, 20}}, "x"}, {Range{{4, 20}, {4, 21}}, ""},
+                                         {Range{{4, 7}, {4, 20}}, "E"}, {Range{{4, 7}, {4, 8}}, "rumour_wolves"}};
+    std::size_t next = 0;
+    run_edits("[page=\"start\"]\nrandom_page=\"rumour_c\"\n[endpage]\n[page=\"rumour_wolves\"]\n"
+              "[goto=\"rumour_cellar\"]\n[endpage]\n[page=\"rumour_cellar\"]\n[goto=\"exit\"]\n[endpage]\n",
+              static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; });
 }
 
 // Enough links that lead nowhere to use up the suggestions' budget: an edit

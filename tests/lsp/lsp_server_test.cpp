@@ -97,7 +97,7 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
         open_doc(kScript),
         notice("textDocument/didChange",
                {{"textDocument", {{"uri", kUri}, {"version", 2}}}, {"contentChanges", {fix}}}),
-        // Text outside any tag: the same findings, not sent again.
+        // Text outside any tag: the same findings, sent for the new version.
         notice("textDocument/didChange",
                {{"textDocument", {{"uri", kUri}, {"version", 3}}},
                 {"contentChanges", {{{"range", range(3, 9, 3, 9)}, {"text", " bye"}}}}}),
@@ -106,7 +106,7 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
         notice("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}}),
     });
     const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
-    ASSERT_EQ(sets.size(), 4u);
+    ASSERT_EQ(sets.size(), 5u);
     EXPECT_EQ(sets[0]["version"], 1);
     const json &unknown = sets[0]["diagnostics"][0];
     EXPECT_EQ(unknown["code"], "link-unknown");
@@ -120,10 +120,12 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
 
     EXPECT_EQ(sets[1]["version"], 2);
     for (const json &d : sets[1]["diagnostics"]) EXPECT_NE(d["code"], "link-unknown");
-    EXPECT_EQ(sets[2]["version"], 4);
-    EXPECT_TRUE(sets[2]["diagnostics"].empty());
-    EXPECT_FALSE(sets[3].contains("version"));
+    EXPECT_EQ(sets[2]["version"], 3);
+    EXPECT_EQ(sets[2]["diagnostics"], sets[1]["diagnostics"]);
+    EXPECT_EQ(sets[3]["version"], 4);
     EXPECT_TRUE(sets[3]["diagnostics"].empty());
+    EXPECT_FALSE(sets[4].contains("version"));
+    EXPECT_TRUE(sets[4]["diagnostics"].empty());
 }
 
 TEST(Diagnostics, ABurstOfChangesIsCheckedOnceForTheLatestVersion) {
@@ -152,19 +154,66 @@ TEST(Diagnostics, ProseEditsNeedNoCheckTheirLineEndsMoveFindingsTagsAreChecked) 
     };
     const Replies r = session({
         open_doc("[page=\"a\"]\nHello.\n[goto=\"zz\"]\n[goto=\"a\"]\n[endpage]\n"),
-        edit(2, 1, 5, " there"),                  // prose: nothing to publish
+        edit(2, 1, 5, " there"),                  // prose: the same findings again
         request(1, "textDocument/definition", at(3, 8)),
         edit(3, 1, 2, "\n"),                       // the finding moves a line down
         edit(4, 1, 0, "[goto=\"qq\"] "),            // a tag typed into prose
     });
     const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
-    ASSERT_EQ(sets.size(), 3u);
+    ASSERT_EQ(sets.size(), 4u);
     EXPECT_EQ(sets[0]["version"], 1);
-    EXPECT_EQ(sets[1]["version"], 3);
-    EXPECT_EQ(sets[1]["diagnostics"][0]["range"]["start"]["line"], 3);
-    EXPECT_EQ(sets[2]["version"], 4);
-    EXPECT_EQ(sets[2]["diagnostics"].size(), 2u);
+    EXPECT_EQ(sets[1]["version"], 2);
+    EXPECT_EQ(sets[1]["diagnostics"], sets[0]["diagnostics"]);
+    EXPECT_EQ(sets[2]["version"], 3);
+    EXPECT_EQ(sets[2]["diagnostics"][0]["range"]["start"]["line"], 3);
+    EXPECT_EQ(sets[3]["version"], 4);
+    EXPECT_EQ(sets[3]["diagnostics"].size(), 2u);
     EXPECT_EQ(r.answer(1)["result"][0]["range"], range(0, 7, 0, 8));
+}
+
+// A client such as eglot places diagnostics on the text of the version they
+// name and leaves the old ones where they stood until it gets new ones: each
+// edit, one after another as typed, gets the diagnostics of its version,
+// those a fresh open of the edited text gives, over the raw wire.
+TEST(Diagnostics, EveryVersionGetsItsOwnDiagnosticsOverTheWire) {
+    const std::string script = "[page=\"start\"]\nThe keeper nods.\n[goto=\"shpo\"] Buy.\n[goto=\"Sh\"]\n[endpage]\n"
+                               "[page=\"shop\"]\n[endpage]\n[page=\"shore\"]\n[goto=\"exit\"]\n[endpage]\n";
+    struct Typed {
+        const char *what;
+        int line, character;
+        std::string text;
+    };
+    const Typed edits[] = {
+        {"prose", 1, 0, "Old "},               // moves what follows in the buffer only
+        {"after a link", 2, 18, " Old"},       // the link's target stays, so do the findings
+        {"before a link", 2, 0, "Old "},       // the findings of the line move right
+        {"a line end in prose", 1, 3, "\n"},  // those after it move down
+        {"prose again", 2, 0, "Old "},
+    };
+    std::vector<json> messages{open_doc(script)};
+    std::string text = script;
+    std::vector<std::string> texts;  // after each edit
+    for (int v = 0; v < static_cast<int>(std::size(edits)); ++v) {
+        const Typed &e = edits[v];
+        const zal::lsp::TextEdit typed{zal::lsp::Range{{e.line, e.character}, {e.line, e.character}}, e.text};
+        messages.push_back(notice("textDocument/didChange",
+                                  {{"textDocument", {{"uri", kUri}, {"version", v + 2}}},
+                                   {"contentChanges", {{{"range", range(e.line, e.character, e.line, e.character)},
+                                                        {"text", e.text}}}}}));
+        zal::lsp::apply_edits(text, {typed}, zal::lsp::Encoding::utf16);
+        texts.push_back(text);
+    }
+    const std::vector<json> sets = session(messages).notices("textDocument/publishDiagnostics");
+    ASSERT_EQ(sets.size(), std::size(edits) + 1);
+    for (std::size_t v = 1; v < sets.size(); ++v) {
+        const Typed &e = edits[v - 1];
+        EXPECT_EQ(sets[v]["version"], v + 1) << e.what;
+        const json fresh = session({open_doc(texts[v - 1])}).notices("textDocument/publishDiagnostics").at(0);
+        EXPECT_EQ(sets[v]["diagnostics"], fresh["diagnostics"]) << e.what;
+    }
+    // Typed before the link, "Old " moved its finding four characters right.
+    EXPECT_EQ(sets[3]["diagnostics"][0]["range"], range(2, 11, 2, 15));
+    EXPECT_EQ(sets[4]["diagnostics"][0]["range"], range(3, 11, 3, 15));
 }
 
 TEST(Diagnostics, RangesCountUtf16UnitsOrBytes) {
@@ -250,8 +299,8 @@ TEST(Rename, RenamesTheDeclarationAndWholeNameLinksOrRefuses) {
         rename_at(2, 4, 9, "begin"),   // from a link
         rename_at(3, 0, 9, "shop"),    // a name declared already
         rename_at(4, 0, 9, "a\"b"),    // a quote
-        rename_at(5, 0, 9, "sh"),      // the link "START" would then reach shop too
-        rename_at(7, 0, 9, "shopx"),   // the link "shop" would then reach two pages: a new finding
+        rename_at(5, 0, 9, "sh"),      // "sh" leads "shop" too, but as a whole name reaches its own page
+        rename_at(7, 0, 9, "shopx"),   // and "shop" still reaches shop alone
         rename_at(6, 2, 3, "x"),       // nothing named there
     });
     EXPECT_EQ(r.answer(1)["error"]["code"], -32803);
@@ -260,7 +309,55 @@ TEST(Rename, RenamesTheDeclarationAndWholeNameLinksOrRefuses) {
     EXPECT_EQ(edits[0]["range"], range(0, 7, 0, 12));
     EXPECT_EQ(edits[1]["range"], range(4, 7, 4, 12));
     EXPECT_EQ(edits[1]["newText"], "begin");
-    for (int id : {3, 4, 5, 6, 7}) EXPECT_EQ(r.answer(id)["error"]["code"], -32803) << r.answer(id);
+    for (int id : {5, 7}) EXPECT_EQ(r.answer(id)["result"]["changes"][kUri].size(), 2u) << r.answer(id);
+    for (int id : {3, 4, 6}) EXPECT_EQ(r.answer(id)["error"]["code"], -32803) << r.answer(id);
+}
+
+// A page whose name leads another's: renamed when every link (and
+// random_page) reaches the same pages afterwards, refused naming the first
+// that would not.
+TEST(Rename, APageBesideOneItsNameLeads) {
+    const std::string inn = "[page=\"inn\"]\n[goto=\"inn_room\"] A room.\n[goto=\"exit\"]\n[endpage]\n"
+                            "[page=\"inn_room\"]\n[goto=\"INN\"] Back down.\n[endpage]\n";
+    struct Case {
+        const char *what;
+        std::string script;
+        zal::lsp::Place at;
+        std::string name;
+        std::vector<std::size_t> lines;  // of the edits, or
+        std::string refused;             // the refusal
+    };
+    const Case cases[] = {
+        {"inn, links by whole names", inn, {0, 8}, "tavern", {0, 5}, ""},
+        {"inn_room", inn, {4, 8}, "suite", {1, 4}, ""},
+        {"inn from a link to it", inn, {5, 8}, "Tavern", {0, 5}, ""},
+        {"inn to a leading part of inn_room", inn, {0, 8}, "inn_r", {0, 5}, ""},
+        {"inn_room to a name inn does not lead", inn, {4, 8}, "room", {1, 4}, ""},
+        {"a link reaches both by a leading part", inn + "[page=\"hall\"]\n[goto=\"in\"]\n[endpage]\n", {0, 8},
+         "tavern", {}, "the link 'in' at line 9 would then reach other pages"},
+        {"a link would reach nothing", inn + "[page=\"hall\"]\n[goto=\"inn_\"]\n[endpage]\n", {4, 8}, "suite",
+         {}, "the link 'inn_' at line 9 would then reach other pages"},
+        {"a link that led nowhere would reach it", inn + "[page=\"hall\"]\n[goto=\"tav\"]\n[endpage]\n", {0, 8},
+         "tavern", {}, "the link 'tav' at line 9 would then reach other pages"},
+        {"random_page reaches both", inn + "[page=\"hall\"]\nrandom_page=\"inn\"\n[endpage]\n", {0, 8}, "tavern",
+         {}, "random_page 'inn' at line 9 would then reach other pages"},
+        {"a name declared already", inn, {0, 8}, "INN_ROOM", {}, "a page 'inn_room' is declared already"},
+    };
+    for (const Case &c : cases) {
+        zal::lsp::ScriptWorkspace workspace([](const std::string &, std::int64_t, const auto &, bool) {});
+        workspace.open(kUri, 1, c.script);
+        const zal::lsp::RenameResult result = workspace.rename(kUri, c.at, c.name);
+        if (c.refused.empty()) {
+            const auto *edits = std::get_if<std::vector<zal::lsp::Span>>(&result);
+            ASSERT_TRUE(edits) << c.what << ": " << std::get<std::string>(result);
+            std::vector<std::size_t> lines;
+            for (const zal::lsp::Span &span : *edits) lines.push_back(span.start.line);
+            EXPECT_EQ(lines, c.lines) << c.what;
+        } else {
+            EXPECT_EQ(std::get_if<std::string>(&result) ? std::get<std::string>(result) : "renamed", c.refused)
+                << c.what;
+        }
+    }
 }
 
 TEST(CodeAction, OffersTheSuggestionAsAQuickFix) {

@@ -67,11 +67,24 @@ TEST(Core, WarningsOfEachRule) {
          "[endpage]\n[page=\"cellar\"]\n[goto=\"e\"]\n[endpage]\n[page=\"attic\"]\n[goto=\"start\"]\n[endpage]\n",
          {"begin s", "11:7-12 warning page-unreachable 'attic'", "end 0e 1w"}},
         // Only a leading part of two names is unclear: not a whole name, not
-        // a leading part of "exit".
+        // a leading part of "exit" (which reaches neither east nor exits).
         {"ambiguous",
          "[page=\"shop\"]\n[goto=\"sho\"]\n[goto=\"SHOP\"]\n[goto=\"e\"]\n[endpage]\n"
          "[page=\"shore\"]\n[goto=\"shop\"]\n[endpage]\n[page=\"east\"]\n[page=\"exits\"]\n[goto=\"ex\"]\n[endpage]\n",
-         {"begin s", "2:7-10 warning link-ambiguous 'sho' note:1 note:6", "end 0e 1w"}},
+         {"begin s", "2:7-10 warning link-ambiguous 'sho' note:1 note:6", "9:7-11 warning page-unreachable 'east'",
+          "10:7-12 warning page-unreachable 'exits'", "end 0e 3w"}},
+        // A link reaches where a lookup takes it: an empty target or a
+        // leading part of "exit" nowhere, a whole name its own page only. A
+        // random_page reaches every page its target leads, but not on a line
+        // whose link is the line's one link.
+        {"reach",
+         "[page=\"start\"]\n[goto=\"\"]\n[goto=\"E\"]\n[goto=\"inn\"]\n[endpage]\n"
+         "[page=\"east\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"inn\"]\nrandom_page=\"Rumour\"\n[endpage]\n"
+         "[page=\"inn_room\"]\nrandom_page=\"hidden\" [goto=\"exit\"]\n[endpage]\n"
+         "[page=\"rumour\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"rumour_wolves\"]\nrandom_page=\"exit\n[endpage]\n"
+         "[page=\"hidden\"]\n[goto=\"exit\"]\n[endpage]\n",
+         {"begin s", "6:7-11 warning page-unreachable 'east'", "12:7-15 warning page-unreachable 'inn_room'",
+          "21:7-13 warning page-unreachable 'hidden'", "end 0e 3w"}},
         // The engine sees no tag in another case, so the page has no link.
         {"tag_case",
          "[page=\"a\"]\n[GOTO=\"a\"]\nsay [Page=\"b\"] random_Page=\"x\"\n[endpage]\n",

@@ -1,5 +1,6 @@
 // Each kind of finding in each format: a table of small scripts, the text
-// report compared line for line, the JSON and SARIF documents read back.
+// report compared line for line, the JSON and SARIF documents read back;
+// and the bundled sample's report.
 #include <algorithm>
 #include <filesystem>
 
@@ -45,6 +46,12 @@ const std::vector<Case> cases = {
      {"--werror"}},
     {"page-unreachable", "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
      {{4, "warning", "page-unreachable", "page 'b' is reached by no link"}}},
+    // A target accepted as exit reaches no page; random_page reaches every
+    // page its target leads.
+    {"page-unreachable: exit and random_page",
+     "[page=\"a\"]\n[goto=\"\"]\n[goto=\"e\"]\nrandom_page=\"rumour\"\n[endpage]\n[page=\"east\"]\n[goto=\"a\"]\n"
+     "[endpage]\n[page=\"rumour_wolves\"]\n[goto=\"a\"]\n[endpage]\n",
+     {{6, "warning", "page-unreachable", "page 'east' is reached by no link"}}},
     {"page-unreachable turned off", "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
      {}, {"-W", "no-page-unreachable"}},
     {"link-ambiguous",
@@ -104,6 +111,13 @@ TEST(CheckFindings, TextReport) {
         EXPECT_EQ(o.out, "") << c.name;
         EXPECT_EQ(o.err, expected) << c.name;
     }
+}
+
+TEST(CheckFindings, TheBundledSampleGivesItsReport) {
+    const std::string folder = std::string(SOURCE_DIR) + "/samples/scripts";
+    const auto o = zal_test::run({{"check", "innkeeper.txt"}, folder, "", {}});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, testkit::read_file(folder + "/innkeeper.check"));
 }
 
 TEST(CheckFindings, JsonReport) {

@@ -211,19 +211,32 @@ struct IndexedLink {
     bool closed = false;
     std::string target;          // exact bytes
     bool exit = false;           // the target leads "exit" (accepted without any page)
-    // The pages the target leads (is a leading part of, folded): positions
-    // [first, last) of ScriptIndex::sorted.
+    // The pages the link reaches as the checker counts reach: none for
+    // exit, the page of a whole name, else every page the target leads
+    // (is a leading part of, folded). Positions [first, last) of
+    // ScriptIndex::sorted.
     std::size_t first = 0;
     std::size_t last = 0;
 };
 
-struct ScriptIndex {
-    std::vector<IndexedPage> pages;   // declarations with a closing quote, in file order
-    std::vector<IndexedLink> links;   // in file order
-    std::vector<std::size_t> sorted;  // indexes of pages by folded name (then file order)
+// A closed "random_page=\"" of a line that holds no link: it reaches every
+// page its target leads.
+struct IndexedRandom {
+    std::int64_t line = 0;
+    std::string target;          // exact bytes
+    std::size_t first = 0;       // as IndexedLink's
+    std::size_t last = 0;
+};
 
-    // The pages a link's target leads, as indexes into pages.
-    std::span<const std::size_t> pages_of(const IndexedLink &link) const {
+struct ScriptIndex {
+    std::vector<IndexedPage> pages;      // declarations with a closing quote, in file order
+    std::vector<IndexedLink> links;      // in file order
+    std::vector<IndexedRandom> randoms;  // in file order
+    std::vector<std::size_t> sorted;     // indexes of pages by folded name (then file order)
+
+    // The pages a link reaches, as indexes into pages.
+    template <class Reaching>
+    std::span<const std::size_t> pages_of(const Reaching &link) const {
         return std::span(sorted).subspan(link.first, link.last - link.first);
     }
 };

@@ -41,6 +41,11 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
     const bool reach = out.wants(Rule::page_unreachable);
     std::vector<std::int64_t> &reached = buffers.reached;  // differences: +1 at a range's start, -1 past it
     reached.assign(reach ? table.size() + 1 : 0, 0);
+    const auto reaches = [&](std::size_t first, std::size_t last) {
+        if (first == last) return;
+        ++reached[first];
+        --reached[last];
+    };
     const auto &repeats = table.repeats();
     std::size_t repeat = 0;  // the next repeat not yet reported
     std::optional<Suggester> suggester;
@@ -110,16 +115,9 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                             finding.fixes.push_back({number, finding.columns, std::string(name)});
                     out.add(std::move(finding));
                 } else if (reach || ambiguous) {
-                    const std::size_t whole = found[at];
-                    const auto [first, last] =
-                        whole != PageTable::npos ? table.leading_range_of(whole) : table.leading_range(link->target);
-                    if (reach && first < last) {
-                        ++reached[first];
-                        --reached[last];
-                    }
-                    // A whole name, or a leading part of "exit", says where it leads.
-                    if (ambiguous && last - first >= 2 && !leads(link->target, "exit") &&
-                        table.folded(first).size() != link->target.size()) {
+                    const auto [first, last] = table.link_reach(link->target, found[at]);
+                    if (reach) reaches(first, last);
+                    if (ambiguous && last - first >= 2) {
                         Finding finding = finding_at(Rule::link_ambiguous, number, range_of(line, link->target),
                                                      page(), std::string(link->target));
                         for (std::size_t n = first; n < last && n < first + 3; ++n) {
@@ -131,8 +129,12 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
                         out.add(std::move(finding));
                     }
                 }
-            } else if (tags.random_page) {
+            } else if (const auto &random = tags.random_page) {
                 ++links;
+                if (reach && random->closed) {
+                    const auto [first, last] = table.random_reach(random->target);
+                    reaches(first, last);
+                }
             }
         }
     });

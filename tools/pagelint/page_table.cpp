@@ -258,13 +258,30 @@ void PageTable::find_pages(std::span<const std::string_view> targets, std::span<
 // it.
 std::pair<std::size_t, std::size_t> PageTable::leading_range(std::string_view target) const {
     if (target.empty()) return {0, size()};
-    if (slots_.empty()) return {0, 0};
     // A whole name, the usual target, begins its own range, which seldom
     // holds more: the end is galloped to from there.
-    const Key key_of_target = key_of(target);
-    if (const std::size_t n = name_index(slots_, starts_, text_, target, key_of_target, hash(key_of_target, target));
-        n != no_name)
-        return leading_range_of(n);
+    if (const std::size_t n = whole_name(target); n != no_name) return leading_range_of(n);
+    return leading_part_range(target);
+}
+
+std::size_t PageTable::whole_name(std::string_view target) const {
+    if (slots_.empty()) return no_name;
+    const Key key = key_of(target);
+    return name_index(slots_, starts_, text_, target, key, hash(key, target));
+}
+
+std::pair<std::size_t, std::size_t> PageTable::link_reach(std::string_view target) const {
+    return link_reach(target, whole_name(target));
+}
+
+std::pair<std::size_t, std::size_t> PageTable::link_reach(std::string_view target, std::size_t whole) const {
+    if (leads(target, "exit")) return {0, 0};
+    if (whole != no_name) return {whole, whole + 1};
+    return leading_part_range(target);
+}
+
+std::pair<std::size_t, std::size_t> PageTable::leading_part_range(std::string_view target) const {
+    if (slots_.empty()) return {0, 0};
     const Head key_head = head(target);
     const std::size_t from = static_cast<std::size_t>(std::lower_bound(heads_.begin(), heads_.end(), key_head) - heads_.begin());
     if (target.size() <= sizeof(Head)) {

@@ -85,6 +85,18 @@ public:
     // when declarations are kept, else galloped to.
     std::pair<std::size_t, std::size_t> leading_range_of(std::size_t n) const;
 
+    // Where a link leads, as positions [first, last): nowhere for a leading
+    // part of "exit", which a lookup takes first; the name itself for a
+    // whole name; else every name the target leads. page-unreachable counts
+    // these, link-ambiguous is a link that reaches two or more, and the
+    // editor's definitions, references and renames follow them. whole: the
+    // name the target is in whole, as find_pages found it, or npos.
+    std::pair<std::size_t, std::size_t> link_reach(std::string_view target) const;
+    std::pair<std::size_t, std::size_t> link_reach(std::string_view target, std::size_t whole) const;
+    // A random_page target reaches every name it leads, a leading part of
+    // "exit" too: the engine picks one of those pages.
+    std::pair<std::size_t, std::size_t> random_reach(std::string_view target) const { return leading_range(target); }
+
     std::size_t size() const { return starts_.size(); }  // distinct names, once sorted
     std::string_view folded(std::size_t i) const { return name(i); }
     const Declaration &first(std::size_t i) const { return first_[i]; }
@@ -95,6 +107,9 @@ private:
         const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
         return std::string_view(text_).substr(starts_[i], end - starts_[i] - 1);
     }
+    std::size_t whole_name(std::string_view target) const;  // npos when target is no name
+    // leading_range of a target that is not empty and no whole name.
+    std::pair<std::size_t, std::size_t> leading_part_range(std::string_view target) const;
     std::size_t first_name_not_below(std::size_t from, std::string_view key) const;
     // The first position in [low, high) whose name does not begin with part,
     // the names before low all beginning with it; high if there is none.

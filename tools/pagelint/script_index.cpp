@@ -45,6 +45,8 @@ ScriptIndex build_index(std::string_view text) {
                 entry.exit = leads(link->target, "exit");
             }
             index.links.push_back(std::move(entry));
+        } else if (const auto &random = tags.random_page; random && random->closed) {
+            index.randoms.push_back({number, std::string(random->target), 0, 0});
         }
     });
     // The page table of the checker sorts the names and finds what each
@@ -74,11 +76,14 @@ ScriptIndex build_index(std::string_view text) {
     std::size_t answer = 0;
     for (IndexedLink &link : index.links) {
         if (!link.closed) continue;
-        const std::size_t whole = found[answer++];
-        const auto [first, last] =
-            whole != PageTable::npos ? table.leading_range_of(whole) : table.leading_range(link.target);
+        const auto [first, last] = table.link_reach(link.target, found[answer++]);
         link.first = at[first];
         link.last = at[last];
+    }
+    for (IndexedRandom &random : index.randoms) {
+        const auto [first, last] = table.random_reach(random.target);
+        random.first = at[first];
+        random.last = at[last];
     }
     return index;
 }

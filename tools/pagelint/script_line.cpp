@@ -24,6 +24,18 @@ std::string_view opened_name(std::string_view line) {
     return rest.substr(0, rest.find('"'));
 }
 
+namespace {
+
+// A tag's target: what follows it up to the last double quote of the line;
+// none when no quote follows.
+std::optional<std::string_view> up_to_last_quote(std::string_view rest) {
+    const auto *close = static_cast<const char *>(memrchr(rest.data(), '"', rest.size()));
+    if (!close) return std::nullopt;
+    return rest.substr(0, static_cast<std::size_t>(close - rest.data()));
+}
+
+}  // namespace
+
 // Tags that begin with '[' differ in their second byte, so that a '[' is
 // tested against one tag at most; "random_page=\"" has no '[' but ends in
 // "=\"", so one pass over a line's '[' and '=' bytes finds every tag.
@@ -31,12 +43,14 @@ void read_tags(std::string_view line, LineTags &tags) {
     tags = LineTags{};
     std::array<std::size_t, tag::links.size()> link_at;
     link_at.fill(std::string_view::npos);
-    bool random_page = false;
+    std::size_t random_at = std::string_view::npos;  // where the first "random_page=\"" begins
     constexpr std::size_t before = tag::random_page.size() - 2;  // the part before "=\""
     const auto marks = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     each_marked(line, marks, [&](std::size_t at) {
         if (line[at] == '=') {
-            random_page = random_page || (at >= before && line.substr(at - before).starts_with(tag::random_page));
+            if (random_at == std::string_view::npos && at >= before &&
+                line.substr(at - before).starts_with(tag::random_page))
+                random_at = at - before;
             return;
         }
         const std::string_view rest = line.substr(at);
@@ -61,13 +75,14 @@ void read_tags(std::string_view line, LineTags &tags) {
     for (std::size_t k = 0; k < tag::links.size(); ++k) {
         if (link_at[k] == std::string_view::npos) continue;
         const std::string_view rest = line.substr(link_at[k] + tag::links[k].size());
-        const auto *close = static_cast<const char *>(memrchr(rest.data(), '"', rest.size()));
         const auto kind = static_cast<std::uint8_t>(k);
-        tags.link = close ? Link{true, kind, rest.substr(0, static_cast<std::size_t>(close - rest.data())), link_at[k]}
-                          : Link{false, kind, {}, link_at[k]};
+        const std::optional<std::string_view> target = up_to_last_quote(rest);
+        tags.link = Link{target.has_value(), kind, target.value_or(std::string_view{}), link_at[k]};
         return;
     }
-    tags.random_page = random_page;
+    if (random_at == std::string_view::npos) return;
+    const std::optional<std::string_view> target = up_to_last_quote(line.substr(random_at + tag::random_page.size()));
+    tags.random_page = RandomPage{target.has_value(), target.value_or(std::string_view{})};
 }
 
 std::vector<MiscasedTag> miscased_tags(std::string_view line) {

@@ -38,13 +38,20 @@ struct Link {
     std::string_view tag() const { return tag::links[kind]; }
 };
 
+// "random_page=\"": a link whose page the engine picks at run time among
+// those its target leads.
+struct RandomPage {
+    bool closed;             // a double quote follows the tag
+    std::string_view target; // up to the last double quote of the line (empty when unclosed)
+};
+
 // Which tags a line holds, from one pass over its '[' characters.
 struct LineTags {
     static constexpr std::size_t none = std::string_view::npos;
     std::size_t page = none;     // where the first "[page=\"" begins
     std::size_t endpage = none;  // where the first "[endpage]" begins
     std::optional<Link> link;    // the one link the line holds, if any
-    bool random_page = false;    // looked for only when the line holds no link
+    std::optional<RandomPage> random_page;  // looked for only when the line holds no link
 
     bool any() const { return page != none || endpage != none || link || random_page; }
 };

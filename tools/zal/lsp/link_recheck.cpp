@@ -77,16 +77,18 @@ LinkRecheck::LinkRecheck(const pagelint::ScriptIndex &index, const std::vector<F
     }
     name_start_.push_back(index.sorted.size());
     std::vector<std::int64_t> steps(name_start_.size(), 0);  // +1 where a link's names begin, -1 past them
+    const auto step = [&](std::size_t first, std::size_t last) {
+        if (first == last) return;
+        ++steps[name_of_[first]];
+        --steps[name_of_[last - 1] + 1];
+    };
     for (std::size_t k = 0; k < index.links.size(); ++k) {
         const pagelint::IndexedLink &link = index.links[k];
         if (!link.closed) continue;
-        if (link.first == link.last) {
-            if (!link.exit) unknown_.insert(k);
-            continue;
-        }
-        ++steps[name_of_[link.first]];
-        --steps[name_of_[link.last - 1] + 1];
+        if (link.first == link.last && !link.exit) unknown_.insert(k);
+        step(link.first, link.last);
     }
+    for (const pagelint::IndexedRandom &random : index.randoms) step(random.first, random.last);
     reached_.resize(name_start_.size() - 1);
     std::int64_t running = 0;
     for (std::size_t n = 0; n < reached_.size(); ++n) reached_[n] = running += steps[n];
@@ -114,7 +116,7 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
         return {name_of_[l.first], name_of_[l.last - 1] + 1};
     };
     const auto [was_first, was_last] = names_of(link);
-    const auto [first, last] = table_.leading_range(read.target);
+    const auto [first, last] = table_.link_reach(read.target);
     link.target = read.target;
     link.target_columns.end = link.target_columns.begin + read.target.size();
     link.exit = pagelint::leads(read.target, "exit");
@@ -163,8 +165,7 @@ void LinkRecheck::retarget(pagelint::ScriptIndex &index, std::vector<Finding> &f
                 *mine = fixes_of(finding_of(Rule::link_unknown, other.line, other.target_columns, other.target));
         }
     }
-    // A whole name, or a leading part of "exit", says where it leads.
-    if (last - first >= 2 && !link.exit && table_.folded(first).size() != link.target.size()) {
+    if (last - first >= 2) {
         pagelint::Finding f = finding_of(Rule::link_ambiguous, number, link.target_columns, link.target);
         for (std::size_t n = first; n < last && n < first + 3; ++n) {
             const pagelint::IndexedPage &candidate = first_of(index, n);

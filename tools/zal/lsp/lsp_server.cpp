@@ -31,9 +31,8 @@ struct Refusal {
 
 LspServer::LspServer(Transport &transport)
     : transport_(transport),
-      workspace_([this](const std::string &uri, std::int64_t version, const std::vector<Finding> &findings) {
-          publish(uri, version, findings);
-      }) {}
+      workspace_([this](const std::string &uri, std::int64_t version, const std::vector<Finding> &findings,
+                        bool unchanged) { publish(uri, version, findings, unchanged); }) {}
 
 int LspServer::run() {
     for (;;) {
@@ -202,15 +201,21 @@ void LspServer::did_close(const json &params) {
           {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
 }
 
-void LspServer::publish(const std::string &uri, std::int64_t version, const std::vector<Finding> &findings) {
-    json diagnostics = json::array();
-    for (const Finding &finding : findings) diagnostics.push_back(diagnostic(uri, finding));
+// Every version gets its diagnostics, the same ones too: a client places
+// them on the text of the version they name, and keeps them where they were
+// (on the old text's offsets) until it is told again.
+void LspServer::publish(const std::string &uri, std::int64_t version, const std::vector<Finding> &findings,
+                        bool unchanged) {
     json &last = published_[uri];
-    if (last == diagnostics) return;  // the client shows these already
-    last = diagnostics;
-    send({{"jsonrpc", "2.0"},
-          {"method", "textDocument/publishDiagnostics"},
-          {"params", {{"uri", uri}, {"version", version}, {"diagnostics", std::move(diagnostics)}}}});
+    if (!unchanged || !last.is_array()) {
+        last = json::array();
+        for (const Finding &finding : findings) last.push_back(diagnostic(uri, finding));
+    }
+    json message = {{"jsonrpc", "2.0"},
+                    {"method", "textDocument/publishDiagnostics"},
+                    {"params", {{"uri", uri}, {"version", version}, {"diagnostics", std::move(last)}}}};
+    send(message);
+    last = std::move(message["params"]["diagnostics"]);  // kept, not copied, for the next version
 }
 
 // Queries.

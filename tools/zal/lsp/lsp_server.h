@@ -33,7 +33,7 @@ private:
     void reply(const json &id, json result);
     void reply_error(const json &id, int code, const std::string &message);
     void send(const json &message);
-    void publish(const std::string &uri, std::int64_t version, const std::vector<Finding> &findings);
+    void publish(const std::string &uri, std::int64_t version, const std::vector<Finding> &findings, bool unchanged);
 
     json initialize(const json &params);
     json shutdown(const json &params);
@@ -60,7 +60,7 @@ private:
     bool initialized_ = false;
     bool shut_down_ = false;
     bool exited_ = false;
-    std::map<std::string, json> published_;  // the last diagnostics sent, by document
+    std::map<std::string, json> published_;  // the last diagnostics sent, by document, to send again
 };
 
 }  // namespace zal::lsp

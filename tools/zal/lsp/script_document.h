@@ -13,8 +13,9 @@ struct ScriptWorkspace::Document {
     std::int64_t version = 0;
     LineMap lines{std::string_view{}};
     std::vector<Finding> findings;
-    bool stale = false;   // changed since its findings were made
-    bool unsent = false;  // findings updated since they were last handed over
+    bool stale = false;    // changed since its findings were made
+    bool unsent = false;   // a version whose findings are not handed over yet
+    bool changed = false;  // findings not the same as those last handed over
 
     // The index, made once the document is opened and checked, and after a
     // change of its tags when a query or an edit of a link first needs it:

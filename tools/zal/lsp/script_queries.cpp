@@ -60,8 +60,9 @@ std::size_t rank_of(const ScriptIndex &index, std::size_t i) {
 
 bool reaches(const IndexedLink &link, std::size_t rank) { return rank >= link.first && rank < link.last; }
 
-// The pages a link leads to, by their place among the declarations.
-std::vector<std::size_t> reached(const ScriptIndex &index, const IndexedLink &link) {
+// The pages a link reaches, by their place among the declarations.
+template <class Reaching>
+std::vector<std::size_t> reached(const ScriptIndex &index, const Reaching &link) {
     const auto pages = index.pages_of(link);
     std::vector<std::size_t> out(pages.begin(), pages.end());
     std::ranges::sort(out);
@@ -177,29 +178,36 @@ RenameResult ScriptWorkspace::rename(const std::string &uri, Place at, const std
     for (const IndexedPage &other : index.pages)
         if (&other != &page && other.folded == new_folded) return "a page '" + other.name + "' is declared already";
 
+    // The declaration, and the links that reach the page by its whole name;
+    // those that reach it by a leading part keep their text, and must reach
+    // the same pages afterwards as every other link must.
     std::vector<Span> edits{name_span(page)};
     const std::size_t rank = rank_of(index, index_of(index, page));
-    for (const IndexedLink &link : index.links) {
-        if (!reaches(link, rank)) continue;
-        if (folded(link.target) != page.folded)
-            return "the link at line " + std::to_string(link.line) + " reaches '" + page.name +
-                   "' by a leading part of its name";
-        edits.push_back(span_of(link.line, link.target_columns));
-    }
+    for (const IndexedLink &link : index.links)
+        if (reaches(link, rank) && folded(link.target) == page.folded)
+            edits.push_back(span_of(link.line, link.target_columns));
     std::ranges::sort(edits, {}, [](const Span &s) { return s.start; });
 
-    // The renamed script must give the same findings, positions aside.
     std::string renamed = d->text;
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
         const std::size_t start = d->lines.line_start(e->start.line);
         renamed.replace(start + e->start.column, e->end.column - e->start.column, new_name);
     }
-    // Every link must reach the pages it reached, no more.
+    // Every link must reach the pages it reached, no more and no fewer; the
+    // renamed script declares the same pages in the same order.
     const ScriptIndex renamed_index = pagelint::build_index(renamed);
-    if (renamed_index.links.size() != index.links.size()) return std::string("the renamed script would hold other links");
+    if (renamed_index.pages.size() != index.pages.size() || renamed_index.links.size() != index.links.size() ||
+        renamed_index.randoms.size() != index.randoms.size())
+        return std::string("the renamed script would hold other pages or links");
     for (std::size_t k = 0; k < index.links.size(); ++k)
         if (reached(index, index.links[k]) != reached(renamed_index, renamed_index.links[k]))
-            return "the link at line " + std::to_string(index.links[k].line) + " would then reach other pages";
+            return "the link '" + index.links[k].target + "' at line " + std::to_string(index.links[k].line) +
+                   " would then reach other pages";
+    for (std::size_t k = 0; k < index.randoms.size(); ++k)
+        if (reached(index, index.randoms[k]) != reached(renamed_index, renamed_index.randoms[k]))
+            return "random_page '" + index.randoms[k].target + "' at line " + std::to_string(index.randoms[k].line) +
+                   " would then reach other pages";
+    // And the findings must be the same, positions within lines aside.
     const std::vector<Finding> after = check_script(uri, renamed);
     const auto same = [](const Finding &a, const Finding &b) {
         return a.rule == b.rule && a.error == b.error && a.span.start.line == b.span.start.line;

@@ -84,6 +84,7 @@ void ScriptWorkspace::Document::moved(std::size_t after, std::int64_t by) {
             if (page.endpage_line) move(*page.endpage_line, number);
         }
         for (pagelint::IndexedLink &link : index_->links) move(link.line, number);
+        for (pagelint::IndexedRandom &random : index_->randoms) move(random.line, number);
     }
     for (Finding &finding : findings) {
         move(finding.span.start.line, after);
@@ -151,18 +152,18 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
     for (const TextEdit &edit : edits) {
         // Prose typed between tags changes neither the index nor the
         // findings: no check to run (a large script's check takes far
-        // longer than the edit), and nothing new to publish unless line ends
-        // moved the tags after it. An edit of one link target re-checks that
-        // link alone.
+        // longer than the edit), and the same findings to hand over unless
+        // line ends moved the tags after it. An edit of one link target
+        // re-checks that link alone.
         if (const auto lines_added = moves_no_tag(d.text, d.lines, edit)) {
             const auto last = static_cast<std::size_t>(edit.range->end.line);
             apply_edit(d.text, d.lines, edit, encoding);
             if (*lines_added != 0 && !d.stale) {
                 d.moved(last, *lines_added);
-                d.unsent = true;
+                d.changed = true;
             }
         } else if (!d.stale && d.retarget(edit, encoding)) {
-            d.unsent = true;
+            d.changed = true;
             continue;  // the lines are made again already
         } else {
             apply_edit(d.text, d.lines, edit, encoding);
@@ -172,6 +173,7 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
         d.lines = LineMap(d.text);
     }
     d.version = version;
+    d.unsent = true;
     return true;
 }
 
@@ -180,8 +182,9 @@ void ScriptWorkspace::flush() {
         if (document->stale) {
             refresh(uri, *document);
         } else if (document->unsent) {
+            on_findings_(uri, document->version, document->findings, !document->changed);
             document->unsent = false;
-            on_findings_(uri, document->version, document->findings);
+            document->changed = false;
         }
     }
 }
@@ -192,8 +195,9 @@ void ScriptWorkspace::refresh(const std::string &uri, Document &d) {
     d.retagged();
     d.stale = false;
     d.unsent = false;
+    d.changed = false;
     d.findings = check_script(uri, d.text);
-    on_findings_(uri, d.version, d.findings);
+    on_findings_(uri, d.version, d.findings, false);
 }
 
 }  // namespace zal::lsp

@@ -71,15 +71,21 @@ using RenameResult = std::variant<std::vector<Span>, std::string>;
 
 class ScriptWorkspace {
 public:
-    using OnFindings = std::function<void(const std::string &uri, std::int64_t version, const std::vector<Finding> &)>;
+    // Called with the findings of every version of a document that is
+    // handed over; unchanged: the same findings, at the same places, as the
+    // last ones handed over for it (only the version is new).
+    using OnFindings = std::function<void(const std::string &uri, std::int64_t version,
+                                          const std::vector<Finding> &findings, bool unchanged)>;
 
     explicit ScriptWorkspace(OnFindings on_findings);
     ~ScriptWorkspace();
 
     // Opening checks the document at once.
     void open(const std::string &uri, std::int64_t version, std::string text);
-    // Applies the edits; the document is checked at the next flush. False
-    // when the document is not open.
+    // Applies the edits; the document is checked at the next flush, which
+    // hands over its findings for the new version even when they are the
+    // same (a client places them again on the new text). False when the
+    // document is not open.
     bool change(const std::string &uri, std::int64_t version, const std::vector<TextEdit> &edits, Encoding encoding);
     void close(const std::string &uri);
     // Checks every document changed since its last check and hands over its
@@ -99,8 +105,9 @@ public:
     std::optional<Completion> completion(const std::string &uri, Place at) const;
     std::vector<Symbol> symbols(const std::string &uri) const;
     // Renames the page named at `at`: its declaration and every link that
-    // names it whole. Refused when a link reaches it by a leading part only,
-    // or when the renamed text would not give the same findings.
+    // names it whole. Refused, naming the link, when a link would then reach
+    // other pages than before (one that reaches it by a leading part of its
+    // name, say), or when the renamed text would not give the same findings.
     RenameResult rename(const std::string &uri, Place at, const std::string &new_name) const;
     // Fixes of the findings that touch the lines from first to last.
     std::vector<CodeAction> code_actions(const std::string &uri, std::size_t first, std::size_t last) const;
