@@ -11,7 +11,7 @@ namespace {
 const std::vector<std::vector<std::string>> subcommands = {
     {"check"}, {"map"}, {"map", "info"}, {"map", "preview"}, {"recover"}, {"resize"}, {"lsp"}, {"help"}};
 
-TEST(CommandLine, HelpAndVersionAfterEverySubcommand) {
+TEST(ZalCommandLine, HelpAndVersionAfterEverySubcommand) {
     for (const auto &sub : subcommands) {
         std::string usage = "Usage: zal";
         for (const auto &word : sub) usage += " " + word;
@@ -28,7 +28,7 @@ TEST(CommandLine, HelpAndVersionAfterEverySubcommand) {
     }
 }
 
-TEST(CommandLine, AMistypedSubcommandGetsTheNearestName) {
+TEST(ZalCommandLine, AMistypedSubcommandGetsTheNearestName) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"chek"}, "unknown command 'chek'; did you mean 'check'?"},
         {{"chekc", "a.txt"}, "unknown command 'chekc'; did you mean 'check'?"},
@@ -68,7 +68,7 @@ testkit::Outcome lsp_at_a_terminal() {
     return o;
 }
 
-TEST(CommandLine, LspSaysWhatItIsForOnlyAtATerminal) {
+TEST(ZalCommandLine, LspSaysWhatItIsForOnlyAtATerminal) {
     const auto at_terminal = lsp_at_a_terminal();
     EXPECT_EQ(at_terminal.status, 1);  // its input ended without exit
     EXPECT_EQ(at_terminal.err,
