@@ -37,5 +37,5 @@ for f in map mz1 mz2 mz3; do [ -f "build/demo/village-small.$f" ] || fail "no bu
 in_order "five errors planted" "5 errors found" "zal check: 5 errors"
 # After "Next, try:" only commands to type, and a pointer to the README.
 sed -n '/^== Next, try:$/,$p' "$out" | sed 1d | grep -v -E '^  (build/tools/|\./scripts/|  +#)' | grep -q -v '^and README.md' &&
-  fail "the last section holds more than commands"
+  fail "the last step holds more than commands"
 [ "$failed" -eq 0 ] || { cat "$out"; exit 1; }
