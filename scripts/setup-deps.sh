@@ -12,11 +12,14 @@ package_tools="dpkg-dev file"
 # The tests (and their package checks: man, bash-completion, lintian), benchmarks and fuzzing.
 test_tools="googletest libgtest-dev libgmock-dev libjpeg-turbo-progs imagemagick sox
   clang libclang-rt-14-dev libbenchmark-dev neovim man-db bash-completion lintian strace $package_tools"
+# Emacs with Eglot (not built into Emacs 28) for the editor test, jq for the
+# README's commands, time for the benchmarks' peak memory.
+test_extras="emacs-nox elpa-eglot jq time"
 
 case "$1" in
   "") ;;
   --package) packages="$packages $package_tools" ;;
-  --test) packages="$packages $test_tools" ;;
+  --test) packages="$packages $test_tools $test_extras" ;;
   *) echo "usage: $0 [--package | --test]" >&2; exit 2 ;;
 esac
 

@@ -17,7 +17,10 @@ int main(int argc, char **argv) {
     }
     install_allegro(SYSTEM_NONE, &errno, std::atexit);
     set_color_depth(8);
-    PALETTE pal;
+    // load_pcx sets only the entries the file holds (16 in the header when
+    // it has no palette at its end); the rest stay 0, so a file always
+    // gives the same bytes.
+    PALETTE pal{};
     BITMAP *bmp = load_pcx(argv[1], pal);
     if (!bmp || bitmap_color_depth(bmp) != 8) {
         std::fprintf(stderr, "make_cel: %s is no 8-bit PCX file\n", argv[1]);

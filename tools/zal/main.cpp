@@ -1,11 +1,25 @@
 // zal: one command, a subcommand per job. Parsing and help come from CLI11;
 // the subcommands hand back what to run.
+#include "command_names.h"
 #include "commands.h"
 #include "zal_version.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+
+// --version after any subcommand prints what it prints after zal, before the
+// subcommand's required arguments are missed.
+void add_version_flags(CLI::App& app) {
+  for (CLI::App* sub : app.get_subcommands([](CLI::App* s) { return !s->get_name().empty(); })) {
+    sub->set_version_flag("--version", "zal " ZAL_VERSION);
+    add_version_flags(*sub);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Zal content pipeline: check conversation scripts, resize and inspect maps.", "zal"};
@@ -23,10 +37,16 @@ int main(int argc, char** argv) {
   std::string topic;
   CLI::App* help = app.add_subcommand("help", "Show the help of zal or of one subcommand");
   help->add_option("command", topic, "The subcommand to explain");
+  add_version_flags(app);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    // CLI11 would say only that a subcommand is required.
+    if (const std::string mistyped = zal::mistyped_command(app); !mistyped.empty() && e.get_exit_code() != 0) {
+      std::fprintf(stderr, "zal: error: %s\n", mistyped.c_str());
+      return zal::kExitUsage;
+    }
     const int status = app.exit(e);
     return status == 0 ? zal::kExitOk : zal::kExitUsage;
   }
@@ -43,7 +63,7 @@ int main(int argc, char** argv) {
         return zal::kExitOk;
       }
     }
-    std::fprintf(stderr, "zal: error: no such command '%s'\n", topic.c_str());
+    std::fprintf(stderr, "zal: error: %s\n", zal::unknown_command(app, topic).c_str());
     return zal::kExitUsage;
   }
   for (const zal::Command& command : commands)
