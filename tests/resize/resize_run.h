@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,18 @@ inline Finished finish(const Started &started) {
 
 inline Finished run_in(const testkit::TempDir &dir, const std::vector<std::string> &argv, const std::string &input = "") {
     return finish(start(argv, input, dir.path().string()));
+}
+
+inline bool have_strace() { return access("/usr/bin/strace", X_OK) == 0; }
+
+#define SKIP_WITHOUT_STRACE() \
+    if (!resize_run::have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)"
+
+// The sanitizer build's options with more of them: its leak check can't run
+// under ptrace, and its runtime must come first unless told otherwise.
+inline std::string sanitizer_options(const std::string &more) {
+    const char *given = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (given ? given : "") + ":" + more;
 }
 
 // The folder holds exactly these names.

@@ -11,6 +11,7 @@
 #include "map_file.h"
 #include "names.h"
 #include "resize_plan.h"
+#include "recovery.h"
 #include "resize_preview.h"
 #include "set_lock.h"
 
@@ -91,6 +92,20 @@ void print_plan(const ResizePlan& plan) {
   print_objects(plan);
 }
 
+// The journals a run would recover before it works, said by a dry run,
+// which stops at them: the run would plan on the files that recovery leaves.
+bool say_pending_journals(const std::string& in, const std::string& out) {
+  bool any = false;
+  for (const std::string* base : {&in, &out}) {
+    if (base == &out && out == in) break;
+    if (const auto pending = pending_journal(*base)) {
+      std::fputs(pending_text(*base, *pending).c_str(), stdout);
+      any = true;
+    }
+  }
+  return any;
+}
+
 int run_resize(const Options& options) {
   catch_interrupts();
   const std::string in = without_map_extension(options.base);
@@ -108,6 +123,10 @@ int run_resize(const Options& options) {
   }
   if (!options.preview.empty())
     if (const auto refused = refuse_preview_name(in, options.output, options.preview)) return usage_error(*refused);
+  if (options.dry_run && say_pending_journals(in, options.output)) {
+    std::puts("Dry run: nothing was written; a run would first recover as above, so its plan is not shown.");
+    return kExitFailed;
+  }
   std::optional<SetLock> lock;
   std::optional<ResizePlan> plan;
   {
@@ -182,7 +201,7 @@ Command add_resize(CLI::App& zal) {
       "         zal resize maps/village --size 16x12 --offset 4,2 --output maps/village-cut --dry-run "
       "--preview cut.png\n"
       "Exit status: 0 done, 1 the run failed (the message names the file) or the preview could not be\n"
-      "written (nothing is resized then), 2 a usage error.");
+      "written (nothing is resized then) or a dry run met a pending journal, 2 a usage error.");
   return {app, [options] { return run_resize(*options); }};
 }
 
