@@ -149,8 +149,15 @@ TEST(Journal, ReplayedOnlyOntoTheFilesItWasWrittenFor) {
         const Finished info = zal({"map", "info", "old"});
         EXPECT_EQ(info.status, 1);
         const size_t shown = info.out.find("\n" + pending), checks = info.out.find("\nChecks:\n");
-        ASSERT_TRUE(shown != std::string::npos && checks != std::string::npos && shown < checks) << info.out;
-        EXPECT_EQ(difference_lines(info.out.substr(shown, checks - shown)), state.differences) << info.out;
+        const bool shown_first = shown != std::string::npos && shown < checks;
+        EXPECT_TRUE(shown_first) << info.out;
+        if (shown_first) EXPECT_EQ(difference_lines(info.out.substr(shown, checks - shown)), state.differences);
+        const Finished json = zal({"map", "info", "old", "--json"});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_NE(json.out.find("\"passed\": false,\n  \"journal\": {\n    \"file\": \"old.mzj\",\n    \"replayable\": " +
+                                std::string(state.recover_would.starts_with("move") ? "true" : "false")),
+                  std::string::npos)
+            << json.out;
         const Finished dry = zal({"resize", "old", "--size", "8x8", "--output", "other", "--dry-run"});
         EXPECT_EQ(dry.status, 1);
         EXPECT_TRUE(dry.out.starts_with(pending)) << dry.out;
