@@ -149,9 +149,9 @@ TEST(Journal, ReplayedOnlyOntoTheFilesItWasWrittenFor) {
         const Finished info = zal({"map", "info", "old"});
         EXPECT_EQ(info.status, 1);
         const size_t shown = info.out.find("\n" + pending), checks = info.out.find("\nChecks:\n");
-        const bool shown_first = shown != std::string::npos && shown < checks;
-        EXPECT_TRUE(shown_first) << info.out;
-        if (shown_first) EXPECT_EQ(difference_lines(info.out.substr(shown, checks - shown)), state.differences);
+        EXPECT_TRUE(shown != std::string::npos && shown < checks) << info.out;
+        EXPECT_EQ(difference_lines(info.out.substr(std::min(shown, info.out.size()), checks - shown)),
+                  state.differences);
         const Finished json = zal({"map", "info", "old", "--json"});
         EXPECT_EQ(json.status, 1);
         EXPECT_NE(json.out.find("\"passed\": false,\n  \"journal\": {\n    \"file\": \"old.mzj\",\n    \"replayable\": " +
