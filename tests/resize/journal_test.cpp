@@ -1,8 +1,9 @@
 // A journal is replayed only onto the files it was written for: a switch
 // killed by a real kill, then the set touched by other hands (restored from
 // a backup, edited, its temporaries deleted or replaced), journals that are
-// not regular files; what `zal recover`, both resizers, `zal map info` and a
-// dry run make of each, and `zal recover --discard`.
+// not regular files (a FIFO, a folder, a link); what `zal recover`, both
+// resizers, `zal map info` and a dry run make of each, and `zal recover
+// --discard`.
 #include "resize_run.h"
 
 #include <fcntl.h>
@@ -116,6 +117,12 @@ const State states[] = {
      "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.", {}, true},
     {"a journal that is a folder", 0,
      [](const testkit::TempDir &dir, const Cut &) { std::filesystem::create_directory(dir.file("old.mzj")); },
+     "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.", {}, true},
+    {"a journal that is a link", 0,
+     [](const testkit::TempDir &dir, const Cut &) {
+         testkit::write_file(dir.file("elsewhere"), "zal resize journal 2\n");
+         std::filesystem::create_symlink("elsewhere", dir.file("old.mzj"));
+     },
      "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.", {}, true},
     {"killed after two of four moves, untouched", 4, [](const testkit::TempDir &, const Cut &) {},
      "move 2 files into place, and the set would be wholly new.", {}, true},
