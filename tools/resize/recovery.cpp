@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <iterator>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -27,9 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An open file, closed with its owner.
 struct Descriptor {
     int fd;
-    ~Descriptor() { close(fd); }
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
 };
 
 // The journal's bytes, at most one more than a journal may hold; nothing
