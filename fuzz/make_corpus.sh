@@ -97,11 +97,16 @@ for line in "  [page=\"start\"] Hello, traveller!" "-2147483649 apples" "C:\\map
   { byte $n; byte 32; byte $n; printf '%s\n' "$line"; } > "$out/text/line$n"
 done
 
-# journal: the record of a whole map set's moves, and one that names a file twice.
-printf 'zal resize journal 1\n.map .resize-0123456789abcdef-a1B2c3\n.mz2 .resize-fedcba9876543210-Zz09yY\n.mz1 .resize-00000000deadbeef-qwerty\n.mz3 .resize-1111111111111111-ASDFGH\n' \
-  > "$out/journal/four-moves"
-printf 'zal resize journal 1\n.mz1 .resize-0123456789abcdef-abcdef\n.mz1 .resize-0123456789abcdef-abcdef\n' \
-  > "$out/journal/repeated-file"
+# journal: the record of the moves of the whole map set "pending" (the
+# temporaries' names carry the hashes of its files' names), one of a set
+# that had no files before the run, and one that names a file twice.
+id=2049:1234567:8384:1734567890.123456789
+printf 'zal resize journal 2\n.map .resize-81b016cccecae170-a1B2c3 %s 2049:1234500:8192:1734500000.000000000\n.mz2 .resize-820bdacccf18da29-Zz09yY %s 2049:1234501:4137:1734500000.500000000\n.mz1 .resize-820bd7cccf18d510-qwerty %s 2049:1234502:10177:1734500001.000000000\n.mz3 .resize-820bd9cccf18d876-ASDFGH %s 2049:1234503:4137:-1.999999999\n' \
+  $id $id $id $id > "$out/journal/four-moves"
+printf 'zal resize journal 2\n.map .resize-81b016cccecae170-a1B2c3 %s -\n.mz1 .resize-820bd7cccf18d510-qwerty 0:0:0:0.000000000 -\n' \
+  $id > "$out/journal/new-set"
+printf 'zal resize journal 2\n.mz1 .resize-820bd7cccf18d510-abcdef %s -\n.mz1 .resize-820bd7cccf18d510-abcdef %s -\n' \
+  $id $id > "$out/journal/repeated-file"
 # lsp: mode byte 1 and the bundled script as an open document; mode byte 0
 # and a session on the wire: the script opened, queries, an edit, a frame
 # that is no JSON, shutdown and exit.

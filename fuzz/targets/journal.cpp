@@ -1,8 +1,9 @@
 // Fuzz target "journal": the reader of the record of a map set's intended
 // moves, and the recovery that acts on it. A journal the reader takes is
-// exactly the text that would be written for its moves; one it refuses
-// makes the recovery fail and leaves the journal where it was.
-// Input: the journal file.
+// exactly the text that would be written for its moves; no journal, taken
+// or refused, is replayed onto a folder that holds none of the files it
+// was written for: the recovery fails and leaves the journal where it was.
+// Input: the journal file of the map set "pending", alone in its folder.
 #include "harness.h"
 
 #include "journal.h"
@@ -23,11 +24,14 @@ void journal(Bytes data) {
                                                          [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }),
                "an accepted journal is not the text written for its moves");
     }
-    const std::string base = work_folder() + "/set";
-    put_file("set.mzj", data);
+    const std::string base = work_folder() + "/pending";
+    put_file("pending.mzj", data);
+    const auto pending = pending_journal(base);
+    expect(pending && !pending->replayable() && !pending_text(base, *pending).empty(),
+           "a journal without its files was found replayable");
     const Recovery r = recover_map_set(base);
-    expect(moves || !r.failure.empty(), "a refused journal was recovered");
-    expect(moves || std::filesystem::exists(journal_name(base)), "a refused journal was removed");
+    expect(r.failed() && r.moved == 0 && !recovery_line(base, r).empty(), "a journal without its files was recovered");
+    expect(std::filesystem::exists(journal_name(base)), "a journal that was not replayed was removed");
     std::filesystem::remove(journal_name(base));
 }
 

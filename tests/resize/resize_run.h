@@ -264,6 +264,12 @@ inline Finished run_in(const testkit::TempDir &dir, const std::vector<std::strin
     return finish(start(argv, input, dir.path().string()));
 }
 
+using testkit::have_strace;
+using testkit::sanitizer_options;
+
+#define SKIP_WITHOUT_STRACE() \
+    if (!testkit::have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)"
+
 // The folder holds exactly these names.
 inline std::vector<std::string> listing(const testkit::TempDir &dir) {
     std::vector<std::string> names;

@@ -22,12 +22,6 @@ using namespace resize_run;
 
 const std::vector<std::string> old_set = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
 
-using testkit::have_strace;
-using testkit::sanitizer_options;
-
-#define SKIP_WITHOUT_STRACE() \
-    if (!have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)"
-
 // A 64x64 in-place cut of the old map: its old and new sets.
 struct InPlace {
     MapSet map{64, 64};
@@ -139,14 +133,20 @@ TEST(Switch, KilledAtEachMoveThenRecovered) {
 // A journal the tool did not write is left alone with a clear message, and
 // so is the set: the resize stops before anything, and so does the recovery.
 TEST(Switch, AJournalThatIsNotOneIsRefused) {
-    const std::string lead = ".resize-0123456789abcdef-";
+    const std::string lead = ".resize-0123456789abcdef-", id = " 2049:12:8384:1734567890.000000001 -\n";
+    const std::string not_one = "is not a journal of this version of resize";
     const struct {
         const char *what;
         std::string journal, message;
     } cases[] = {
-        {"another header", "zal resize journal 2\n.map " + lead + "abcdef\n", "is not a journal of resize"},
-        {"a path", "zal resize journal 1\n.map ../../etc/passwd\n", "is not a journal of resize"},
-        {"a temporary of another file", "zal resize journal 1\n.map " + lead + "abcdef\n",
+        {"another header", "zal resize journal 3\n.map " + lead + "abcdef" + id, not_one},
+        {"the first version's", "zal resize journal 1\n.map " + lead + "abcdef\n", not_one},
+        {"a path", "zal resize journal 2\n.map ../../etc/passwd" + id, not_one},
+        {"no identity", "zal resize journal 2\n.map " + lead + "abcdef\n", not_one},
+        {"an identity spelt otherwise", "zal resize journal 2\n.map " + lead + "abcdef 2049:012:8384:1.000000001 -\n",
+         not_one},
+        {"nanoseconds cut short", "zal resize journal 2\n.map " + lead + "abcdef 2049:12:8384:1.1 -\n", not_one},
+        {"a temporary of another file", "zal resize journal 2\n.map " + lead + "abcdef" + id,
          "names a file that is not a temporary of 'old.map'"},
     };
     for (const auto &c : cases) {

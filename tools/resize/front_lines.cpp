@@ -12,5 +12,5 @@ void say_waiting(const std::string &folder) {
 bool recover_and_say(const std::string &base) {
     const Recovery r = recover_map_set(base);
     std::fputs(recovery_line(base, r).c_str(), stderr);
-    return r.failure.empty();
+    return !r.failed();
 }

@@ -1,19 +1,23 @@
-// Finishing a journal's moves and clearing a map set's temporaries.
+// Finishing a journal's moves onto the files it was written for, and
+// clearing a map set's temporaries.
 #include "recovery.h"
 
+#include "file_identity.h"
 #include "journal.h"
 #include "names.h"
 #include "output_names.h"
 
+#include "map_report.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <iterator>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -22,60 +26,97 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An open file, closed with its owner.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
 // The journal's bytes, at most one more than a journal may hold; nothing
-// when there is no journal.
-std::optional<std::vector<std::byte>> journal_bytes(const std::string &name, std::string &failure) {
-    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) failure = "cannot open '" + name + "': " + std::strerror(errno);
-        return std::nullopt;
+// when there is no journal. A journal that is not a regular file is never
+// read (a FIFO would wait for a writer) and never removed.
+std::optional<std::vector<std::byte>> journal_bytes(PendingJournal &p) {
+    const Descriptor file{open(p.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW)};
+    struct stat st;
+    if (file.fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+    if (file.fd < 0 && errno != ELOOP) {
+        p.refused = "cannot open '" + p.name + "': " + std::strerror(errno);
+        return std::vector<std::byte>{};
+    }
+    if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        p.refused = "'" + p.name + "' is not a regular file; remove it once the map set is checked";
+        return std::vector<std::byte>{};
     }
     std::vector<std::byte> bytes(max_journal_bytes + 1);
     size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failure = "cannot read '" + name + "': " + std::strerror(errno);
+        if (n < 0) p.refused = "cannot read '" + p.name + "': " + std::strerror(errno);
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    close(fd);
     bytes.resize(got);
     return bytes;
 }
 
-void finish_moves(const std::string &base, Recovery &r) {
-    const std::string journal = journal_name(base);
-    const auto bytes = journal_bytes(journal, r.failure);
-    if (!bytes || !r.failure.empty()) return;
-    const auto moves = read_journal(*bytes);
-    if (!moves) {
-        r.failure = "'" + journal + "' is not a journal of resize; remove it once the map set is checked";
-        return;
+std::string cannot_look(const std::string &name, int error) {
+    return "'" + name + "' cannot be looked at: " + std::strerror(error);
+}
+
+// Why the move of one file can't be finished; nothing when its target is
+// that run's new file with no temporary left (moved), or the file the run
+// replaced with the new one still under the temporary's name (to move).
+std::optional<std::string> difference(const FileState &target, const FileState &temp, const std::string &target_name,
+                                      const std::string &temp_name, const JournalMove &m) {
+    if (target.kind == FileState::unknown) return cannot_look(target_name, target.error);
+    if (temp.kind == FileState::unknown) return cannot_look(temp_name, temp.error);
+    if (temp.kind == FileState::other) return "its new file '" + temp_name + "' is not a regular file";
+    if (target.is_regular(m.written)) {
+        if (temp.kind == FileState::missing) return std::nullopt;
+        return "already that run's new file, yet '" + temp_name + "' is there too";
     }
-    // Each move must name a temporary of its own file's target.
-    std::vector<std::pair<std::string, std::string>> renames;
-    for (const JournalMove &move : *moves) {
-        const std::string target = output_target(base + map_extensions[move.file]);
-        if (!is_temporary_of(move.temporary, target)) {
-            r.failure = "'" + journal + "' names a file that is not a temporary of '" + target + "'";
-            return;
-        }
-        renames.emplace_back((fs::path(folder_of(target)) / move.temporary).string(), target);
+    const bool old = m.replaced ? target.exists() && target.identity == *m.replaced : !target.exists();
+    if (old) {
+        if (temp.is_regular(m.written)) return std::nullopt;
+        if (temp.kind == FileState::missing)
+            return "the old file, but that run's new one, '" + temp_name + "', is gone";
+        return "the old file, but '" + temp_name + "' is not the file that run wrote (" +
+               how_it_differs(temp.identity, m.written) + ")";
     }
-    r.journal = true;
-    std::set<std::string> folders;
-    for (const auto &[temp, target] : renames) {
-        folders.insert(folder_of(target));
-        if (access(temp.c_str(), F_OK) != 0) continue;  // moved before the run ended
-        if (std::rename(temp.c_str(), target.c_str()) != 0) {
-            r.failure = "cannot move '" + temp + "' to '" + target + "': " + std::strerror(errno);
-            return;
-        }
-        ++r.moved;
-    }
-    for (const std::string &folder : folders) sync_folder(folder);
-    if (unlink(journal.c_str()) != 0) r.failure = "cannot remove '" + journal + "': " + std::strerror(errno);
+    if (!target.exists()) return "missing";
+    if (target.kind == FileState::other) return "not a regular file";
+    const auto same_file = [&](const FileIdentity &id) {
+        return target.identity.device == id.device && target.identity.inode == id.inode;
+    };
+    if (same_file(m.written)) return "that run's new file, " + how_it_differs(target.identity, m.written);
+    if (m.replaced && same_file(*m.replaced)) return "the old file, " + how_it_differs(target.identity, *m.replaced);
+    return m.replaced ? "another file than the old one and that run's new one"
+                      : "a file that was not there before that run";
+}
+
+std::string files(size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }
+
+std::string discard_hint(const std::string &base) {
+    return "'zal recover --discard " + base +
+           "' removes the journal and the set's temporaries and leaves the files as they are";
+}
+
+std::string difference_lines(const std::vector<std::string> &differences) {
+    std::string lines;
+    for (const std::string &d : differences) lines += "  " + d + "\n";
+    return lines;
+}
+
+// The set's first failed check as `zal map info` makes them; empty when it
+// passes them all.
+std::string failed_check(const std::string &base) {
+    const zal::mapset::MapReport report = zal::mapset::inspect_map(base + map_extensions[0], false);
+    for (const zal::mapset::Check &c : report.checks)
+        if (!c.passed) return c.file + ": " + c.name + (c.detail.empty() ? "" : ", " + c.detail);
+    return {};
 }
 
 void remove_temporaries(const std::string &of, Recovery &r) {
@@ -86,26 +127,133 @@ void remove_temporaries(const std::string &of, Recovery &r) {
     }
 }
 
+void remove_all_temporaries(const std::string &base, Recovery &r) {
+    remove_temporaries(journal_name(base), r);
+    for (const char *extension : map_extensions) remove_temporaries(output_target(base + extension), r);
+}
+
 }  // namespace
+
+std::optional<PendingJournal> pending_journal(const std::string &base) {
+    PendingJournal p;
+    p.name = journal_name(base);
+    const auto bytes = journal_bytes(p);
+    if (!bytes) return std::nullopt;
+    if (!p.refused.empty()) return p;
+    const auto refuse = [&](const std::string &why) {
+        p.refused = why + "; " + discard_hint(base);
+        return p;
+    };
+    const auto moves = read_journal(*bytes);
+    if (!moves) return refuse("'" + p.name + "' is not a journal of this version of resize");
+    std::set<std::string> folders;
+    for (const JournalMove &move : *moves) {
+        const std::string target = output_target(base + map_extensions[move.file]);
+        // Each move must name a temporary of its own file's target.
+        if (!is_temporary_of(move.temporary, target))
+            return refuse("'" + p.name + "' names a file that is not a temporary of '" + target + "'");
+        const std::string temp = (fs::path(folder_of(target)) / move.temporary).string();
+        folders.insert(folder_of(target));
+        const FileState now = file_state(target), waiting = file_state(temp);
+        if (const auto d = difference(now, waiting, target, move.temporary, move))
+            p.differences.push_back(target + ": " + *d);
+        else if (waiting.exists())
+            p.moves.emplace_back(temp, target);
+    }
+    p.folders.assign(folders.begin(), folders.end());
+    return p;
+}
+
+std::string pending_text(const std::string &base, const PendingJournal &p) {
+    const std::string lead = "The journal '" + p.name + "' of an interrupted resize is pending: 'zal recover " + base +
+                             "' would ";
+    if (!p.refused.empty()) return lead + "refuse it, as " + p.refused + ".\n";
+    if (!p.differences.empty())
+        return lead + "change nothing and fail, as these files are not as that run left them:\n" +
+               difference_lines(p.differences) + discard_hint(base) + ".\n";
+    return lead + "move " + files(p.moves.size()) + " into place, and the set would be wholly new.\n";
+}
 
 Recovery recover_map_set(const std::string &base) {
     Recovery r;
-    finish_moves(base, r);
-    if (!r.failure.empty()) return r;
-    remove_temporaries(journal_name(base), r);
-    for (const char *extension : map_extensions) remove_temporaries(output_target(base + extension), r);
+    if (const auto p = pending_journal(base)) {
+        if (!p->refused.empty()) {
+            r.failure = p->refused;
+            return r;
+        }
+        if (!p->differences.empty()) {
+            r.differences = p->differences;
+            return r;
+        }
+        r.journal = true;
+        for (const auto &[temp, target] : p->moves) {
+            if (std::rename(temp.c_str(), target.c_str()) != 0) {
+                r.failure = "cannot move '" + temp + "' to '" + target + "': " + std::strerror(errno);
+                return r;
+            }
+            ++r.moved;
+        }
+        for (const std::string &folder : p->folders) sync_folder(folder);
+        if (unlink(p->name.c_str()) != 0) {
+            r.failure = "cannot remove '" + p->name + "': " + std::strerror(errno);
+            return r;
+        }
+        // The moves were checked one by one; the set is checked whole.
+        if (const std::string failed = failed_check(base); !failed.empty()) {
+            r.failure = "after the moves it fails a check of 'zal map info " + base + "' (" + failed + ")";
+            return r;
+        }
+    }
+    remove_all_temporaries(base, r);
+    return r;
+}
+
+Recovery discard_journal(const std::string &base) {
+    Recovery r;
+    const std::string journal = journal_name(base);
+    const FileState state = file_state(journal);
+    if (state.kind == FileState::unknown) {
+        r.failure = cannot_look(journal, state.error);
+        return r;
+    }
+    // A folder or another kind of file is not a journal to remove.
+    if (state.kind == FileState::other) {
+        r.failure = "'" + journal + "' is not a regular file; nothing was removed";
+        return r;
+    }
+    if (state.kind == FileState::regular) {
+        if (unlink(journal.c_str()) != 0) {
+            r.failure = "cannot remove '" + journal + "': " + std::strerror(errno);
+            return r;
+        }
+        sync_folder(folder_of(journal));
+        r.journal = true;
+    }
+    remove_all_temporaries(base, r);
+    if (r.journal) r.unchecked = failed_check(base);
     return r;
 }
 
 std::string recovery_line(const std::string &base, const Recovery &r) {
-    const auto files = [](int n) { return std::to_string(n) + (n == 1 ? " file" : " files"); };
-    if (!r.failure.empty()) return "Cannot recover the map set '" + base + "': " + r.failure + ".\n";
+    const std::string cannot = "Cannot recover the map set '" + base + "': ";
+    if (!r.differences.empty())
+        return cannot + "its files are not as the run that left '" + journal_name(base) +
+               "' left them, so nothing was changed:\n" + difference_lines(r.differences) +
+               "Check the map set; " + discard_hint(base) + ".\n";
+    if (!r.failure.empty()) return cannot + r.failure + ".\n";
     if (r.journal)
-        return "Finished the interrupted switch of the map set '" + base + "': " + files(r.moved) +
+        return "Finished the interrupted switch of the map set '" + base + "': " + files(static_cast<size_t>(r.moved)) +
                " moved into place, " + std::to_string(r.removed) + (r.removed == 1 ? " temporary" : " temporaries") +
                " removed.\n";
     if (r.removed > 0)
-        return "Removed " + files(r.removed) + " left by an interrupted run on the map set '" + base +
-               "'; it is as it was before that run.\n";
+        return "Removed " + files(static_cast<size_t>(r.removed)) + " left by an interrupted run on the map set '" +
+               base + "'; it is as it was before that run.\n";
     return {};
+}
+
+std::string discard_line(const std::string &base, const Recovery &r) {
+    if (!r.failure.empty()) return "Cannot discard the journal of the map set '" + base + "': " + r.failure + ".\n";
+    std::string line = r.journal ? "Discarded the journal '" + journal_name(base) + "'" : "No journal to discard";
+    return line + " and removed " + std::to_string(r.removed) + (r.removed == 1 ? " temporary" : " temporaries") +
+           " of the map set '" + base + "'; its files are left as they are.\n";
 }

@@ -1,23 +1,58 @@
 // Recovery of a map set after a run that was killed or lost its power: the
-// moves of a journal are finished, and temporaries left by a run that
-// ended before its switch are removed, so that the set is wholly old or
-// wholly new again.
+// moves of a journal are finished, but only onto the files it was written
+// for, and temporaries left by a run that ended before its switch are
+// removed, so that the set is wholly old or wholly new again.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+// A journal found beside a map set and what a recovery would make of it;
+// finding it changes nothing.
+struct PendingJournal {
+    std::string name;
+    std::string refused;  // why it is not a journal of this tool that can be read
+    // One line per file that is neither as the journal's run found it nor as
+    // it left it, with what differs.
+    std::vector<std::string> differences;
+    std::vector<std::pair<std::string, std::string>> moves;  // temporary, name: moves still to make
+    std::vector<std::string> folders;                        // of the set's files
+
+    bool replayable() const { return refused.empty() && differences.empty(); }
+};
+
+// Nothing when the map set of that base name has no journal.
+std::optional<PendingJournal> pending_journal(const std::string &base);
+
+// What `zal recover BASE` would do with that journal, in lines.
+std::string pending_text(const std::string &base, const PendingJournal &p);
 
 struct Recovery {
     int moved = 0;      // temporaries of a journal moved to their names
     int removed = 0;    // temporaries removed
-    bool journal = false;  // a journal was found and finished
+    bool journal = false;  // a journal was found and finished (or discarded)
     std::string failure;   // what stopped the recovery; nothing was changed after it
+    std::vector<std::string> differences;  // of a journal that was not replayed and is kept
+    std::string unchecked;  // after a discard: the set's first failed check, if any
+
+    bool failed() const { return !failure.empty() || !differences.empty(); }
 };
 
 // For the map set of that base name; the caller holds its lock (set_lock.h).
-// A journal that is not one of this tool's is left alone, and so is
-// everything else.
+// A journal that is not one of this tool's, or that was written for other
+// files than those there now, is left alone, and so is everything else.
+// After a journal's moves the set must pass the checks of `zal map info`.
 Recovery recover_map_set(const std::string &base);
 
-// The one line both front ends print when a recovery did something or
+// Removes the journal, whatever it holds, and every temporary of the set;
+// leaves the files as they are. The caller holds the set's lock.
+Recovery discard_journal(const std::string &base);
+
+// The lines both front ends print when a recovery did something or
 // failed; empty when there was nothing to recover.
 std::string recovery_line(const std::string &base, const Recovery &r);
+
+// The line of a discard (and of a failed one).
+std::string discard_line(const std::string &base, const Recovery &r);

@@ -9,12 +9,14 @@
 #include "stop.h"
 #include "temporaries.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -46,10 +48,15 @@ void switch_map_set(const std::string &base) {
     std::vector<HeldOutput> outputs = SafeOutput::take_held();
     std::vector<JournalMove> moves;
     for (HeldOutput &o : outputs) {
-        const bool synced = fsync(o.fd) == 0;
+        struct stat written;
+        const bool synced = fsync(o.fd) == 0 && fstat(o.fd, &written) == 0;
         const int error = errno;
         if (close(o.fd) != 0 || !synced) unable_to_write(o.name, synced ? errno : error);
-        moves.push_back({file_index(base, o), std::filesystem::path(o.temp).filename().string()});
+        // What a recovery must find under each name to finish the moves.
+        const FileState replaced = file_state(o.target);
+        if (replaced.kind == FileState::unknown) unable_to_write(o.name, replaced.error);
+        moves.push_back({file_index(base, o), std::filesystem::path(o.temp).filename().string(), identity_of(written),
+                         replaced.exists() ? std::optional(replaced.identity) : std::nullopt});
     }
     const std::string journal = journal_name(base);
     defer_interrupts();

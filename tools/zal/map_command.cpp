@@ -36,8 +36,13 @@ struct PreviewOptions {
 
 int info(const InfoOptions &o) {
     const mapset::MapReport report = mapset::inspect_map(o.base);
-    const std::string out = o.json ? map_info_json(report) : map_info_text(report);
+    std::optional<PendingInfo> pending;
+    const std::string base = report.files.tiles.substr(0, report.files.tiles.size() - 4);  // without ".map"
+    if (auto journal = pending_journal(base)) pending = PendingInfo{base, std::move(*journal)};
+    const std::string out = o.json ? map_info_json(report, pending) : map_info_text(report, pending);
     std::fputs(out.c_str(), stdout);
+    // The files may be a run's half-way: they are not the set's until the journal is recovered.
+    if (pending) return kExitFailed;
     if (report.unopenable) return kExitUsage;
     return report.passed() ? kExitOk : kExitFailed;
 }
@@ -123,8 +128,9 @@ Command add_map(CLI::App &zal) {
     info_app->add_option("base", info_options->base, "The map's base name (BASE or BASE.map)")->required();
     info_app->add_flag("--json", info_options->json, "One JSON document for scripts");
     info_app->footer(
-        "Exit status: 0 when every check passes, 1 when one fails, 2 on a usage error or a file that\n"
-        "cannot be opened.\nExample: zal map info samples/map/village --json");
+        "Exit status: 0 when every check passes, 1 when one fails or a journal of an interrupted resize\n"
+        "is pending (see zal recover), 2 on a usage error or a file that cannot be opened.\n"
+        "Example: zal map info samples/map/village --json");
 
     auto preview_options = std::make_shared<PreviewOptions>();
     PreviewOptions &p = *preview_options;

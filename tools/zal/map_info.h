@@ -1,14 +1,23 @@
 // The two renderings of a map set's inspection for `zal map info`: text for
-// people and one JSON document for scripts.
+// people and one JSON document for scripts; a pending journal comes first
+// in both, as the files may be those of a run cut off half-way.
 #pragma once
 
 #include "map_report.h"
+#include "recovery.h"
 
+#include <optional>
 #include <string>
 
 namespace zal {
 
-std::string map_info_text(const mapset::MapReport &report);
-std::string map_info_json(const mapset::MapReport &report);
+// A journal of an interrupted resize found beside the set, by its base name.
+struct PendingInfo {
+    std::string base;
+    PendingJournal journal;
+};
+
+std::string map_info_text(const mapset::MapReport &report, const std::optional<PendingInfo> &pending);
+std::string map_info_json(const mapset::MapReport &report, const std::optional<PendingInfo> &pending);
 
 }  // namespace zal

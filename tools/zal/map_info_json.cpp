@@ -14,16 +14,27 @@ nlohmann::ordered_json layer(const mapset::LayerStats &s) {
             {"nonzero", s.nonzero}, {"distinct", s.values.size()}, {"values", values}};
 }
 
+// What `zal recover` would do with it: finish the moves left, or refuse it
+// for a reason or for the files that differ.
+nlohmann::ordered_json journal(const PendingJournal &p) {
+    return {{"file", p.name},
+            {"replayable", p.replayable()},
+            {"moves_left", p.replayable() ? nlohmann::ordered_json(p.moves.size()) : nlohmann::ordered_json()},
+            {"refused", p.refused.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(p.refused)},
+            {"differences", p.differences}};
+}
+
 }  // namespace
 
-std::string map_info_json(const mapset::MapReport &r) {
+std::string map_info_json(const mapset::MapReport &r, const std::optional<PendingInfo> &pending) {
     nlohmann::ordered_json doc;
     doc["base"] = r.base;
     doc["files"] = {{"map", r.files.tiles}, {"objects", r.files.objects}, {"rooftops", r.files.rooftops},
                     {"lightmaps", r.files.lightmaps}};
     doc["width"] = r.size ? nlohmann::ordered_json(r.size->width) : nlohmann::ordered_json();
     doc["height"] = r.size ? nlohmann::ordered_json(r.size->height) : nlohmann::ordered_json();
-    doc["passed"] = r.passed();
+    doc["passed"] = r.passed() && !pending;
+    doc["journal"] = pending ? journal(pending->journal) : nlohmann::ordered_json();
     doc["checks"] = nlohmann::ordered_json::array();
     for (const auto &c : r.checks)
         doc["checks"].push_back({{"file", c.file}, {"check", c.name}, {"passed", c.passed}, {"detail", c.detail}});

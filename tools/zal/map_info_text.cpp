@@ -1,4 +1,5 @@
-// `zal map info` as text: the size, every check, the layers, the objects.
+// `zal map info` as text: the size, a pending journal, every check, the
+// layers, the objects.
 #include "map_info.h"
 
 #include <algorithm>
@@ -39,12 +40,13 @@ void layer(std::string &out, const mapset::LayerStats &s) {
 
 }  // namespace
 
-std::string map_info_text(const mapset::MapReport &r) {
+std::string map_info_text(const mapset::MapReport &r, const std::optional<PendingInfo> &pending) {
     std::string out = "Map " + r.base;
     if (r.size)
         add(out, ": %" PRId32 " x %" PRId32 " cells\n", r.size->width, r.size->height);
     else
         out += ": size unknown\n";
+    if (pending) out += pending_text(pending->base, pending->journal);
 
     out += "Checks:\n";
     for (const auto &c : r.checks)

@@ -14,6 +14,7 @@
 #include "names.h"
 #include "old_files.h"
 #include "resize_plan.h"
+#include "recovery.h"
 #include "resize_preview.h"
 #include "set_lock.h"
 
@@ -102,6 +103,20 @@ void print_plan(const ResizePlan& plan) {
   print_objects(plan);
 }
 
+// The journals a run would recover before it works, said by a dry run,
+// which stops at them: the run would plan on the files that recovery leaves.
+bool say_pending_journals(const std::string& in, const std::string& out) {
+  bool any = false;
+  for (const std::string* base : {&in, &out}) {
+    if (base == &out && out == in) break;
+    if (const auto pending = pending_journal(*base)) {
+      std::fputs(pending_text(*base, *pending).c_str(), stdout);
+      any = true;
+    }
+  }
+  return any;
+}
+
 int run_resize(const Options& options) {
   catch_interrupts();
   const std::string in = without_map_extension(options.base);
@@ -123,6 +138,10 @@ int run_resize(const Options& options) {
   }
   if (!options.preview.empty())
     if (const auto refused = refuse_preview_name(in, out, options.preview)) return usage_error(*refused);
+  if (options.dry_run && say_pending_journals(in, out)) {
+    std::puts("Dry run: nothing was written; a run would first recover as above, so its plan is not shown.");
+    return kExitFailed;
+  }
   std::optional<SetLock> lock;
   std::optional<ResizePlan> plan;
   {
@@ -204,9 +223,11 @@ Command add_resize(CLI::App& zal) {
       "Example: zal resize maps/village --size 64x48 --offset=-8,4 --output maps/village-wide\n"
       "         zal resize maps/village --size 16x12 --offset 4,2 --output maps/village-cut --dry-run "
       "--preview cut.png\n"
-      "Exit status: 0 done, 1 the run failed or an old file is damaged (the message names the file;\n"
-      "nothing is written then) or the preview could not be written (nothing is resized then), 2 a\n"
-      "usage error.");
+      "Exit status: 0 done, 1 the run failed or an old file is damaged (the message names the file;
+"
+      "nothing is written then), the preview could not be written (nothing is resized then) or a dry
+"
+      "run met a pending journal, 2 a usage error.");
   return {app, [options] { return run_resize(*options); }};
 }
 
