@@ -223,10 +223,8 @@ Command add_resize(CLI::App& zal) {
       "Example: zal resize maps/village --size 64x48 --offset=-8,4 --output maps/village-wide\n"
       "         zal resize maps/village --size 16x12 --offset 4,2 --output maps/village-cut --dry-run "
       "--preview cut.png\n"
-      "Exit status: 0 done, 1 the run failed or an old file is damaged (the message names the file;
-"
-      "nothing is written then), the preview could not be written (nothing is resized then) or a dry
-"
+      "Exit status: 0 done, 1 the run failed or an old file is damaged (the message names the file;\n"
+      "nothing is written then), the preview could not be written (nothing is resized then) or a dry\n"
       "run met a pending journal, 2 a usage error.");
   return {app, [options] { return run_resize(*options); }};
 }
