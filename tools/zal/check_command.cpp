@@ -32,6 +32,7 @@ struct CheckOptions {
     std::string colour = "auto";
     std::string glob = "*.txt";
     std::string stdin_name = "<stdin>";
+    bool no_follow = false;
     unsigned jobs = 0;  // 0: one a core
 };
 
@@ -62,7 +63,7 @@ pagelint::RuleSet rule_set(const CheckOptions &options) {
 
 int run_check(const CheckOptions &options) {
     const pagelint::RuleSet rules = rule_set(options);
-    const std::vector<CheckInput> inputs = expand_inputs(options.inputs, options.glob, options.stdin_name);
+    const std::vector<CheckInput> inputs = expand_inputs(options.inputs, options.glob, options.stdin_name, !options.no_follow);
     std::unique_ptr<Report> report;
     if (options.format == "json") {
         report = std::make_unique<JsonReport>(stdout);
@@ -110,8 +111,11 @@ Command add_check(CLI::App &zal) {
     check->add_option("--color", options->colour, "Colour the text report: auto (a terminal, NO_COLOR unset), always, never")
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->capture_default_str();
-    check->add_option("--glob", options->glob, "Which files of a folder to check, searched recursively")
+    check->add_option("--glob", options->glob,
+                      "Which files of a folder to check, searched recursively through links")
         ->capture_default_str();
+    check->add_flag("--no-follow", options->no_follow,
+                    "In folders, pass over links to folders and links that lead nowhere");
     check->add_option("--stdin-name", options->stdin_name, "The name reports give standard input")
         ->capture_default_str();
     check->add_option("-j,--jobs", options->jobs, "Check N files at once (default: one a core)")
