@@ -2,8 +2,6 @@
 // never passed, and streams of any length cost bounded memory, an endless
 // one ending at the limit.
 #include <sys/inotify.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -54,22 +52,6 @@ TEST(CheckReading, AScriptRewrittenDuringTheCheckIsNeverPassed) {
     EXPECT_GT(changed, 0);
 }
 
-// The largest resident size, in KB, of a shell command and what it runs.
-long peak_kb(const testkit::TempDir &dir, const std::string &command) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        setenv("TMPDIR", dir.path().c_str(), 1);
-        setenv("ZAL", ZAL_BIN, 1);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
-}
-
 // A stream of 133 MB is checked as a file is, its error at its end found,
 // in a few megabytes; so is standard input from a file of that size, read in
 // passes.
@@ -77,11 +59,11 @@ TEST(CheckReading, ALongStreamCostsLittleMemory) {
     testkit::TempDir dir;
     const std::string script =
         "{ printf '[page=\"a\"]\\n'; yes 'Prose of the page.' | head -n 7000000; printf '[goto=\"b\"]\\n[endpage]\\n'; }";
-    ASSERT_GT(peak_kb(dir, script + " > long.txt"), 0);
+    ASSERT_GT(zal_test::peak_kb(dir, script + " > long.txt"), 0);
     for (const std::string &input : {script + " | \"$ZAL\" check", std::string("\"$ZAL\" check < long.txt")}) {
         for (const char *format : {"text", "sarif"}) {
             const std::string run = input + " --format=" + format + " - > out 2> err; [ $? = 1 ]";
-            const long peak = peak_kb(dir, run);
+            const long peak = zal_test::peak_kb(dir, run);
             EXPECT_GT(peak, 0) << run << testkit::read_file(dir.file("err"));
 #if !defined(__SANITIZE_ADDRESS__)
             EXPECT_LT(peak, 32 << 10) << run;
@@ -107,7 +89,7 @@ TEST(CheckReading, AnEndlessStreamStopsAtTheLimit) {
     EXPECT_EQ(text.status, 2);
     EXPECT_NE(text.err.find("/dev/zero: error: longer than 1 GiB, the most a stream may hold\n"), std::string::npos)
         << text.err;
-    const long peak = peak_kb(dir, "yes | \"$ZAL\" check - 2> err; [ $? = 2 ]");
+    const long peak = zal_test::peak_kb(dir, "yes | \"$ZAL\" check - 2> err; [ $? = 2 ]");
     EXPECT_GT(peak, 0);
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(peak, 32 << 10);
