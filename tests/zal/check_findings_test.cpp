@@ -184,11 +184,14 @@ TEST(CheckFindings, NamesThatAreNotUtf8) {
 // of many findings costs the JSON report no more memory than the SARIF log.
 TEST(CheckFindings, JsonOfManyFindingsIsWrittenAsTheyCome) {
     testkit::TempDir dir;
-    std::string many;
-    for (int i = 0; i < 20000; ++i) {
-        const std::string n = std::to_string(i);
-        many += "[page=\"p" + n + "\"]\n[goto=\"q" + n + "\"]\n[endpage]\n";
-    }
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int links = 2000;  // at the sanitizer's pace
+#else
+    constexpr int links = 20000;
+#endif
+    std::string many = "[page=\"start\"]\n";
+    for (int i = 0; i < links; ++i) many += "[goto=\"q" + std::to_string(i) + "\"]\n";
+    many += "[endpage]\n";
     testkit::write_file(dir.file("many.txt"), many);
     testkit::write_file(dir.file("clean.txt"), "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n");
     testkit::write_file(dir.file("empty.txt"), "no tags\n");
@@ -202,8 +205,8 @@ TEST(CheckFindings, JsonOfManyFindingsIsWrittenAsTheyCome) {
                                          "missing.txt", "many.txt"});
     EXPECT_EQ(o.status, 2);
     const auto whole = nlohmann::ordered_json::parse(o.out);
-    EXPECT_EQ(whole["files"][0]["findings"].size(), 39999u);  // an unknown link and an unreachable page each
-    EXPECT_EQ(whole["files"][4]["errors"], 20000);
+    EXPECT_EQ(whole["files"][0]["findings"].size(), std::size_t{links});
+    EXPECT_EQ(whole["files"][4]["errors"], links);
     EXPECT_TRUE(o.out == whole.dump(2) + "\n");
 }
 

@@ -56,9 +56,14 @@ TEST(CheckReading, AScriptRewrittenDuringTheCheckIsNeverPassed) {
 // in a few megabytes; so is standard input from a file of that size, read in
 // passes.
 TEST(CheckReading, ALongStreamCostsLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string lines = "700000";  // at the sanitizer's pace; its memory is not measured
+#else
+    const std::string lines = "7000000";
+#endif
     testkit::TempDir dir;
-    const std::string script =
-        "{ printf '[page=\"a\"]\\n'; yes 'Prose of the page.' | head -n 7000000; printf '[goto=\"b\"]\\n[endpage]\\n'; }";
+    const std::string script = "{ printf '[page=\"a\"]\\n'; yes 'Prose of the page.' | head -n " + lines +
+                               "; printf '[goto=\"b\"]\\n[endpage]\\n'; }";
     ASSERT_GT(zal_test::peak_kb(dir, script + " > long.txt"), 0);
     for (const std::string &input : {script + " | \"$ZAL\" check", std::string("\"$ZAL\" check < long.txt")}) {
         for (const char *format : {"text", "sarif"}) {
@@ -68,7 +73,7 @@ TEST(CheckReading, ALongStreamCostsLittleMemory) {
 #if !defined(__SANITIZE_ADDRESS__)
             EXPECT_LT(peak, 32 << 10) << run;
 #endif
-            const std::string line = "7000002";  // the line of the link
+            const std::string line = std::to_string(std::stoll(lines) + 2);  // the line of the link
             if (std::string(format) == "text") {
                 EXPECT_NE(testkit::read_file(dir.file("err")).find("<stdin>:" + line + ": error: "), std::string::npos)
                     << run;
