@@ -19,6 +19,7 @@
 #include "gnu_report.h"
 #include "json_report.h"
 #include "sarif_report.h"
+#include "script_source.h"
 
 namespace zal {
 
@@ -92,7 +93,10 @@ Command add_check(CLI::App &zal) {
     CLI::App *check = zal.add_subcommand("check", "Check conversation scripts for broken pages and links");
     check->footer(
         "Exit status: 0 without errors, 1 with errors (or warnings under --werror), 2 for a usage error or an\n"
-        "input that cannot be read. Warnings: " + warning_names() + ".");
+        "input that cannot be read, such as a file that changed while it was checked. A stream (standard input,\n"
+        "a pipe, a FIFO, a device) of more than 1 MB is held in an unlinked temporary file in $TMPDIR (or /tmp);\n"
+        "one of more than " + std::to_string(stream_limit >> 30) + " GiB is not checked. Warnings: " +
+        warning_names() + ".");
     auto options = std::make_shared<CheckOptions>();
     check->add_option("inputs", options->inputs, "Scripts, folders to search for --glob, or - for standard input")
         ->required();
