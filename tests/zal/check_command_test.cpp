@@ -289,7 +289,8 @@ TEST(CheckCommand, HelpNamesTheOptionsAndTheWarnings) {
     for (const std::vector<std::string> &args : {std::vector<std::string>{"help", "check"}, {"check", "--help"}}) {
         const auto o = zal_test::run({args, "", "", {}});
         EXPECT_EQ(o.status, 0);
-        for (const char *word : {"--werror", "--format", "--glob", "--no-follow", "-j", "page-unreachable", "Exit status", "1 GiB"})
+        for (const char *word :
+             {"--werror", "--format", "--glob", "--no-follow", "-j", "page-unreachable", "Exit status", "1 GiB"})
             EXPECT_NE(o.out.find(word), std::string::npos) << word;
     }
 }

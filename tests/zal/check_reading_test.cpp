@@ -90,7 +90,8 @@ TEST(CheckReading, ALongStreamCostsLittleMemory) {
 // Endless inputs stop at the limit, with a message, and are not checked.
 TEST(CheckReading, AnEndlessStreamStopsAtTheLimit) {
     testkit::TempDir dir;
-    const auto text = zal_test::run({{"check", "/dev/zero"}, dir.path().string(), "", {{"TMPDIR", dir.path().string()}}});
+    const auto text =
+        zal_test::run({{"check", "/dev/zero"}, dir.path().string(), "", {{"TMPDIR", dir.path().string()}}});
     EXPECT_EQ(text.status, 2);
     EXPECT_NE(text.err.find("/dev/zero: error: longer than 1 GiB, the most a stream may hold\n"), std::string::npos)
         << text.err;

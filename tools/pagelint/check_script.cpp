@@ -85,7 +85,8 @@ Checker::~Checker() = default;
 Outcome Checker::check_file(std::string_view path, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(path);
-        return check_opened(path, ScriptInput::open(path, {buffers_->block, buffers_->whole}, changes_), rules, *buffers_, sink);
+        return check_opened(path, ScriptInput::open(path, {buffers_->block, buffers_->whole}, changes_), rules,
+                            *buffers_, sink);
     });
 }
 

@@ -64,7 +64,8 @@ pagelint::RuleSet rule_set(const CheckOptions &options) {
 
 int run_check(const CheckOptions &options) {
     const pagelint::RuleSet rules = rule_set(options);
-    const std::vector<CheckInput> inputs = expand_inputs(options.inputs, options.glob, options.stdin_name, !options.no_follow);
+    const std::vector<CheckInput> inputs =
+        expand_inputs(options.inputs, options.glob, options.stdin_name, !options.no_follow);
     std::unique_ptr<Report> report;
     if (options.format == "json") {
         report = std::make_unique<JsonReport>(stdout);
