@@ -118,6 +118,50 @@ TEST(CheckCommand, FoldersAreSearchedForTheGlob) {
     EXPECT_EQ(names({"--glob", "town/*.txt", "scripts"}), (std::vector<std::string>{"scripts/town/c.txt"}));
 }
 
+// Links in a folder are followed, to folders and to files, each folder once
+// so that a loop ends; a matching link that leads nowhere is an input that
+// cannot be read. --no-follow passes over links to folders and dangling ones.
+TEST(CheckCommand, FoldersAreWalkedThroughLinks) {
+    testkit::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.file("scripts/town"));
+    fs::create_directories(dir.file("shared/inn"));
+    write_file(dir.file("scripts/a.txt"), clean);
+    write_file(dir.file("scripts/town/c.txt"), clean);
+    write_file(dir.file("shared/inn/keeper.txt"), broken);
+    write_file(dir.file("outside.txt"), broken);
+    fs::create_directory_symlink("../shared", dir.file("scripts/linked"));
+    fs::create_directory_symlink("..", dir.file("scripts/town/up"));      // a loop back to scripts
+    fs::create_directory_symlink("../inn", dir.file("shared/inn/again"));  // a loop onto itself
+    fs::create_symlink("../outside.txt", dir.file("scripts/b.txt"));
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "--format=json");
+        const auto o = zal_test::check(dir, args);
+        return std::pair{o.status, files_of(o.out)};
+    };
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(run({"scripts"}), (std::pair{1, Files{{"scripts/a.txt", "checked"}, {"scripts/b.txt", "checked"},
+                                                    {"scripts/linked/inn/keeper.txt", "checked"},
+                                                    {"scripts/town/c.txt", "checked"}}}));
+    EXPECT_EQ(run({"--no-follow", "scripts"}),
+              (std::pair{1, Files{{"scripts/a.txt", "checked"}, {"scripts/b.txt", "checked"},
+                                  {"scripts/town/c.txt", "checked"}}}));
+
+    fs::create_symlink("gone.txt", dir.file("scripts/town/dangling.txt"));
+    fs::create_symlink("notes.md", dir.file("scripts/town/dangling.md"));  // not a script: passed over
+    fs::create_symlink("loop.txt", dir.file("scripts/loop.txt"));
+    const auto followed = run({"--glob", "*.txt", "scripts"});
+    EXPECT_EQ(followed.first, 2);
+    EXPECT_EQ(followed.second, (Files{{"scripts/a.txt", "checked"}, {"scripts/b.txt", "checked"},
+                                      {"scripts/linked/inn/keeper.txt", "checked"},
+                                      {"scripts/loop.txt", "unreadable"}, {"scripts/town/c.txt", "checked"},
+                                      {"scripts/town/dangling.txt", "unreadable"}}));
+    EXPECT_NE(zal_test::check(dir, {"scripts"}).err.find(
+                  "scripts/town/dangling.txt: error: cannot open: No such file or directory\n"),
+              std::string::npos);
+    EXPECT_EQ(run({"--no-follow", "scripts"}).first, 1);
+}
+
 TEST(CheckCommand, StandardInputAndFifosAreReadToTheirEnd) {
     testkit::TempDir dir;
     const auto from_stdin = zal_test::run({{"check", "--stdin-name", "inn.txt", "-"}, dir.path().string(), broken, {}});
@@ -318,7 +362,8 @@ TEST(CheckCommand, HelpNamesTheOptionsAndTheWarnings) {
     for (const std::vector<std::string> &args : {std::vector<std::string>{"help", "check"}, {"check", "--help"}}) {
         const auto o = zal_test::run({args, "", "", {}});
         EXPECT_EQ(o.status, 0);
-        for (const char *word : {"--werror", "--format", "--glob", "-j", "page-unreachable", "Exit status"})
+        for (const char *word :
+             {"--werror", "--format", "--glob", "--no-follow", "-j", "page-unreachable", "Exit status", "1 GiB"})
             EXPECT_NE(o.out.find(word), std::string::npos) << word;
     }
 }

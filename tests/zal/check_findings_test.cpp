@@ -281,4 +281,35 @@ TEST(CheckFindings, NamesThatAreNotUtf8) {
     EXPECT_TRUE(zal_test::check(dir, {"\xff.txt"}).err.starts_with("\xff.txt:2:8: error: page '\xfe' not found;"));
 }
 
+// The findings of a file are written as they come: the document is laid out
+// as the whole of it is by dump(2), across files of every status, and a file
+// of many findings costs the JSON report no more memory than the SARIF log.
+TEST(CheckFindings, JsonOfManyFindingsIsWrittenAsTheyCome) {
+    testkit::TempDir dir;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int links = 2000;  // at the sanitizer's pace
+#else
+    constexpr int links = 20000;
+#endif
+    std::string many = "[page=\"start\"]\n";
+    for (int i = 0; i < links; ++i) many += "[goto=\"q" + std::to_string(i) + "\"]\n";
+    many += "[endpage]\n";
+    testkit::write_file(dir.file("many.txt"), many);
+    testkit::write_file(dir.file("clean.txt"), "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n");
+    testkit::write_file(dir.file("empty.txt"), "no tags\n");
+    const long json_peak = zal_test::peak_kb(dir, "\"$ZAL\" check --format=json many.txt > out; [ $? = 1 ]");
+    const long sarif_peak = zal_test::peak_kb(dir, "\"$ZAL\" check --format=sarif many.txt > out; [ $? = 1 ]");
+    ASSERT_GT(json_peak, 0);
+    ASSERT_GT(sarif_peak, 0);
+    EXPECT_LT(json_peak, sarif_peak * 3 / 2) << json_peak << " KB against " << sarif_peak << " KB";
+
+    const auto o = zal_test::check(dir, {"--format=json", "-j", "3", "many.txt", "clean.txt", "empty.txt",
+                                         "missing.txt", "many.txt"});
+    EXPECT_EQ(o.status, 2);
+    const auto whole = nlohmann::ordered_json::parse(o.out);
+    EXPECT_EQ(whole["files"][0]["findings"].size(), std::size_t{links});
+    EXPECT_EQ(whole["files"][4]["errors"], links);
+    EXPECT_TRUE(o.out == whole.dump(2) + "\n");
+}
+
 }  // namespace

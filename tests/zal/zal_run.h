@@ -1,5 +1,10 @@
-// Runs the built zal in a scratch folder and captures both its streams.
+// Runs the built zal in a scratch folder and captures both its streams, or
+// measures the memory a command line that runs it takes.
 #pragma once
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -36,6 +41,27 @@ inline testkit::Outcome run(const Run &r) {
 inline testkit::Outcome check(const testkit::TempDir &dir, std::vector<std::string> args) {
     args.insert(args.begin(), "check");
     return run({args, dir.path().string(), "", {}});
+}
+
+// The largest resident size, in KB, of a shell command and of what it runs,
+// in dir, with $ZAL the built zal and $TMPDIR dir; -1 unless it exits 0. The
+// shell starts with the memory this process holds, so a test holds little
+// when it measures.
+inline long peak_kb(const testkit::TempDir &dir, const std::string &command) {
+    std::fflush(nullptr);
+    malloc_trim(0);  // what earlier tests freed is not counted
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        setenv("TMPDIR", dir.path().c_str(), 1);
+        setenv("ZAL", ZAL_BIN, 1);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
 }
 
 }  // namespace zal_test

@@ -114,7 +114,13 @@ std::string message_of(const Finding &finding);
 // ---- The sink ------------------------------------------------------------------
 
 struct ReadFailure {
-    enum class Kind : std::uint8_t { cannot_open, is_directory, read_error } kind;
+    enum class Kind : std::uint8_t {
+        cannot_open,
+        is_directory,
+        read_error,
+        changed,    // the file changed while it was checked (when changes are detected)
+        too_large,  // a stream longer than a front end takes
+    } kind;
     int error = 0;  // errno, 0 when none applies
 };
 
@@ -135,7 +141,8 @@ struct FileTotals {
 // end_file; fatal may come instead of any event after begin_file and ends the
 // whole run (a front end checks no later file). A regular file is read once
 // for each of two passes: if the second read fails or finds the file changed,
-// unreadable closes the file's findings in place of end_file. Findings come
+// unreadable closes the file's findings in place of end_file; the findings
+// before it are then of no whole state of the file. Findings come
 // in pagelint's order: each page-unclosed of the file, then in line order,
 // then the page-unreachable findings in declaration order.
 class CheckSink {
@@ -158,18 +165,25 @@ enum class Outcome : std::uint8_t { checked, no_pages, unreadable, fatal };
 Outcome check_file(std::string_view path, const RuleSet &rules, CheckSink &sink);
 
 // Checks what descriptor fd reads to its end (standard input for "-"),
-// under the given name. The descriptor stays open.
+// under the given name: a regular file from where fd stands, as check_file
+// reads one. The descriptor stays open.
 Outcome check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink);
 
 // Checks a script held in memory (an editor's buffer).
 Outcome check_text(std::string_view name, std::string_view text, const RuleSet &rules, CheckSink &sink);
+
+// Whether a regular file that changes while it is checked is noticed:
+// pagelint takes each pass as it reads it; zal reports the file unreadable
+// (changed) when its size or times at the end of a pass are not those it had
+// when it was opened, or when its passes read other bytes.
+enum class Changes : std::uint8_t { ignored, detected };
 
 // The same checks, file after file, with the buffers and tables of one file
 // kept for the next: fresh memory costs page faults, which on scripts of a
 // few hundred pages cost as much as the check itself. One per thread.
 class Checker {
 public:
-    Checker();
+    explicit Checker(Changes changes = Changes::ignored);
     ~Checker();
     Checker(const Checker &) = delete;
     Checker &operator=(const Checker &) = delete;
@@ -182,16 +196,8 @@ public:
 
 private:
     std::unique_ptr<Buffers> buffers_;
+    Changes changes_;
 };
-
-// Reads what path names (a regular file, a pipe, a FIFO) to its end into
-// text, whose memory is reused; the failure when it is a folder or cannot be
-// opened or read. Throws std::bad_alloc when the bytes do not fit in memory.
-// For front ends that keep the text (to show the lines of findings); the
-// check itself reads a regular file in blocks and keeps none of it.
-std::optional<ReadFailure> read_script(std::string_view path, std::string &text);
-// The same for what descriptor fd reads from where it stands; fd stays open.
-std::optional<ReadFailure> read_script(int fd, std::string &text);
 
 // ---- The index of one document, for the language server ------------------------
 

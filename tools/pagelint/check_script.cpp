@@ -79,20 +79,22 @@ Outcome check_opened(std::string_view name, std::variant<ScriptInput, ReadFailur
 
 }  // namespace
 
-Checker::Checker() : buffers_(std::make_unique<Buffers>()) {}
+Checker::Checker(Changes changes) : buffers_(std::make_unique<Buffers>()), changes_(changes) {}
 Checker::~Checker() = default;
 
 Outcome Checker::check_file(std::string_view path, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(path);
-        return check_opened(path, ScriptInput::open(path, buffers_->block, buffers_->whole), rules, *buffers_, sink);
+        return check_opened(path, ScriptInput::open(path, {buffers_->block, buffers_->whole}, changes_), rules,
+                            *buffers_, sink);
     });
 }
 
 Outcome Checker::check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(name);
-        return check_opened(name, ScriptInput::read(fd), rules, *buffers_, sink);
+        return check_opened(name, ScriptInput::read(fd, {buffers_->block, buffers_->whole}, changes_), rules,
+                            *buffers_, sink);
     });
 }
 

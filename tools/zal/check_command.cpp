@@ -19,6 +19,7 @@
 #include "gnu_report.h"
 #include "json_report.h"
 #include "sarif_report.h"
+#include "script_source.h"
 
 namespace zal {
 
@@ -32,6 +33,7 @@ struct CheckOptions {
     std::string colour = "auto";
     std::string glob = "*.txt";
     std::string stdin_name = "<stdin>";
+    bool no_follow = false;
     unsigned jobs = 0;  // 0: one a core
 };
 
@@ -62,7 +64,8 @@ pagelint::RuleSet rule_set(const CheckOptions &options) {
 
 int run_check(const CheckOptions &options) {
     const pagelint::RuleSet rules = rule_set(options);
-    const std::vector<CheckInput> inputs = expand_inputs(options.inputs, options.glob, options.stdin_name);
+    const std::vector<CheckInput> inputs =
+        expand_inputs(options.inputs, options.glob, options.stdin_name, !options.no_follow);
     std::unique_ptr<Report> report;
     std::FILE *const out = options.format == "text" ? stderr : stdout;
     if (options.format == "json") {
@@ -96,7 +99,10 @@ Command add_check(CLI::App &zal) {
     CLI::App *check = zal.add_subcommand("check", "Check conversation scripts for broken pages and links");
     check->footer(
         "Exit status: 0 without errors, 1 with errors (or warnings under --werror), 2 for a usage error, an\n"
-        "input that cannot be read or a report that cannot be written whole. Warnings: " + warning_names() + ".");
+        "input that cannot be read (such as a file that changed while it was checked) or a report that cannot\n"
+        "be written whole. A stream (standard input, a pipe, a FIFO, a device) of more than 1 MB is held in an\n"
+        "unlinked temporary file in $TMPDIR (or /tmp); one of more than " + std::to_string(stream_limit >> 30) +
+        " GiB is not checked. Warnings: " + warning_names() + ".");
     auto options = std::make_shared<CheckOptions>();
     check->add_option("inputs", options->inputs, "Scripts, folders to search for --glob, or - for standard input")
         ->required();
@@ -115,8 +121,11 @@ Command add_check(CLI::App &zal) {
     check->add_option("--color", options->colour, "Colour the text report: auto (a terminal, TERM not dumb, NO_COLOR unset), always, never")
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->capture_default_str();
-    check->add_option("--glob", options->glob, "Which files of a folder to check, searched recursively")
+    check->add_option("--glob", options->glob,
+                      "Which files of a folder to check, searched recursively through links")
         ->capture_default_str();
+    check->add_flag("--no-follow", options->no_follow,
+                    "In folders, pass over links to folders and links that lead nowhere");
     check->add_option("--stdin-name", options->stdin_name, "The name reports give standard input")
         ->capture_default_str();
     check->add_option("-j,--jobs", options->jobs, "Check N files at once (default: one a core)")

@@ -17,16 +17,19 @@ struct CheckInput {
     std::string name;  // as the reports show it
     Source source = Source::path;
     std::string problem;  // for an unusable input
-    int error = 0;        // for an unusable input: the errno of a folder that cannot be read
+    int error = 0;        // for an unusable input: the errno of a folder or a name that cannot be read
 };
 
 // Each argument in order: "-" is standard input; a folder gives the regular
 // files under it whose names match glob (fnmatch; a glob holding '/' matches the
 // path below the folder), walked in byte order of the names; anything else
-// is a path to open. A folder without a matching file, a folder that cannot
-// be read, and a pattern the shell left unexpanded because it matched
-// nothing are unusable inputs.
+// is a path to open. With follow, links to folders are walked too, each
+// folder once (by device and inode), and a matching name that leads to
+// nothing (a dangling link, a loop of links) is unusable; without it, links
+// to folders and names that lead nowhere are passed over. A folder without a
+// matching file, a folder that cannot be read, and a pattern the shell left
+// unexpanded because it matched nothing are unusable inputs.
 std::vector<CheckInput> expand_inputs(const std::vector<std::string> &arguments, std::string_view glob,
-                                      std::string_view stdin_name);
+                                      std::string_view stdin_name, bool follow);
 
 }  // namespace zal

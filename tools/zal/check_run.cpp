@@ -1,28 +1,28 @@
 // Workers check one input each into a recording; when the report counts
-// columns in characters, the input is read whole and the recording keeps
-// the lines of its findings. The main thread replays the recordings in
-// order, within the window of ordered_work.h.
+// columns in characters, the recording keeps the lines of its findings. The
+// main thread replays the recordings in order, within the window of
+// ordered_work.h.
 #include "check_run.h"
-
-#include <unistd.h>
 
 #include <new>
 #include <string>
+#include <variant>
 
 #include "commands.h"
 #include "ordered_work.h"
 #include "recording_sink.h"
+#include "script_source.h"
 
 namespace zal {
 
 namespace {
 
 RecordingSink check_one(const CheckInput &input, const pagelint::RuleSet &rules, bool keep_lines) {
-    // Each worker keeps its text and its checker's tables from input to
+    // Each worker keeps its memory and its checker's tables from input to
     // input: fresh memory for every file cost more page faults than the
     // checks took, and the mappings given back stalled the other threads.
-    thread_local pagelint::Checker checker;
-    thread_local std::string text;
+    thread_local pagelint::Checker checker(pagelint::Changes::detected);
+    thread_local std::string memory;
     RecordingSink sink;
     if (input.source == CheckInput::Source::unusable) {
         sink.begin_file(input.name);
@@ -32,32 +32,35 @@ RecordingSink check_one(const CheckInput &input, const pagelint::RuleSet &rules,
             sink.unmatched(input.problem);
         return sink;
     }
-    const bool standard_input = input.source == CheckInput::Source::standard_input;
-    if (!keep_lines) {
-        // Without the lines the check need not hold the text: a large file is
-        // read in blocks, so memory stays bounded by its names.
-        if (standard_input)
-            checker.check_descriptor(STDIN_FILENO, input.name, rules, sink);
-        else
-            checker.check_file(input.name, rules, sink);
-        return sink;
-    }
+    std::variant<Source, pagelint::ReadFailure> opened = pagelint::ReadFailure{};
     try {
-        const auto failure = standard_input
-                                 ? pagelint::read_script(STDIN_FILENO, text)
-                                 : pagelint::read_script(input.name, text);
-        if (failure) {
-            sink.begin_file(input.name);
-            sink.unreadable(*failure);
-            return sink;
-        }
+        opened = open_source(input, memory);
     } catch (const std::bad_alloc &) {
         sink.begin_file(input.name);
         sink.fatal(pagelint::Fatal::out_of_memory);
         return sink;
     }
-    checker.check_text(input.name, text, rules, sink);
-    if (keep_lines) sink.keep_lines(text);
+    if (const auto *failure = std::get_if<pagelint::ReadFailure>(&opened)) {
+        sink.begin_file(input.name);
+        sink.unreadable(*failure);
+        return sink;
+    }
+    const Source &source = std::get<Source>(opened);
+    // The check reads a file in passes and holds none of it, so memory stays
+    // bounded by the script's names; the lines of findings are read afresh.
+    const pagelint::Outcome outcome = source.file.get() < 0
+                                          ? checker.check_text(input.name, source.text, rules, sink)
+                                          : checker.check_descriptor(source.file.get(), input.name, rules, sink);
+    if (keep_lines && outcome == pagelint::Outcome::checked) {
+        try {
+            if (source.file.get() < 0)
+                sink.keep_lines(source.text);
+            else
+                sink.keep_lines(source.file.get(), source.start);
+        } catch (const std::bad_alloc &) {
+            sink.fatal(pagelint::Fatal::out_of_memory);
+        }
+    }
     return sink;
 }
 

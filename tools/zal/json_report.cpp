@@ -25,7 +25,8 @@ json json_data(std::string_view bytes) {
     return {{"bytes", base64(bytes)}};
 }
 
-JsonReport::JsonReport(std::FILE *out) : out_(out), files_(out, 1) {
+// The files stand at depth 2, their findings at 4.
+JsonReport::JsonReport(std::FILE *out) : out_(out), files_(out, 1), findings_(out, 3) {
     put(out_, open_object(head(), 0));
     files_.open("files");
 }
@@ -66,22 +67,37 @@ void JsonReport::finding(const pagelint::Finding &finding) {
     for (const pagelint::Fix &fix : finding.fixes)
         fixes.push_back(
             {{"line", fix.line}, {"range", range_of(fix.columns)}, {"replacement", json_data(fix.replacement)}});
-    file_["findings"].push_back({{"rule", pagelint::info(finding.rule).id},
-                                  {"severity", error ? "error" : "warning"},
-                                  {"line", finding.line},
-                                  {"range", range_of(finding.columns)},
-                                  {"message", json_data(finding_text(finding))},
-                                  {"page", optional_data(finding.page)},
-                                  {"target", optional_data(finding.target)},
-                                  {"related", std::move(related)},
-                                  {"fixes", std::move(fixes)}});
+    if (!streaming_) {
+        json head = std::move(file_);
+        head.erase("findings");
+        file_ = nullptr;
+        files_.begin_item();
+        put(out_, open_object(head, 2));
+        findings_ = StreamedArray(out_, 3);
+        findings_.open("findings");
+        streaming_ = true;
+    }
+    findings_.add({{"rule", pagelint::info(finding.rule).id},
+                   {"severity", error ? "error" : "warning"},
+                   {"line", finding.line},
+                   {"range", range_of(finding.columns)},
+                   {"message", json_data(finding_text(finding))},
+                   {"page", optional_data(finding.page)},
+                   {"target", optional_data(finding.target)},
+                   {"related", std::move(related)},
+                   {"fixes", std::move(fixes)}});
 }
 
 void JsonReport::end_file(const pagelint::FileTotals &totals) {
-    file_["errors"] = totals.errors;
-    file_["warnings"] = totals.warnings;
-    file_["lines"] = totals.lines;
-    file_["pages"] = totals.pages;
+    const json members = {
+        {"errors", totals.errors}, {"warnings", totals.warnings}, {"lines", totals.lines}, {"pages", totals.pages}};
+    if (!streaming_) {
+        file_.update(members);
+        return;
+    }
+    findings_.close();
+    put(out_, close_object(members, 2));
+    streaming_ = false;
 }
 
 void JsonReport::fatal(pagelint::Fatal kind) {

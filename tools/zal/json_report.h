@@ -1,8 +1,11 @@
 // The JSON report of `zal check` (--format=json): one document on standard
 // output, with the files in input order, each with its findings and totals,
-// and a summary; each file is written when the next begins. Bytes from
-// scripts and paths go as {"text": …} when they are UTF-8 and as
-// {"bytes": base64} when not.
+// and a summary. Findings are written as they come, so that a file of many
+// needs no more memory than one; a file without findings is written when
+// the next begins. Findings come only for a file whose check ends with
+// end_file (the recordings of check_run.h drop the others'), so a file whose
+// findings began is checked. Bytes from scripts and paths go as {"text": …}
+// when they are UTF-8 and as {"bytes": base64} when not.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -34,7 +37,9 @@ private:
 
     std::FILE *out_;
     StreamedArray files_;
-    nlohmann::ordered_json file_;  // the current file, until the next begins
+    nlohmann::ordered_json file_;  // the current file, until the next begins or its findings are written
+    StreamedArray findings_;       // of the current file, once it has one
+    bool streaming_ = false;       // the current file is written up to its findings
     std::int64_t count_ = 0;
     std::int64_t errors_ = 0;
     std::int64_t warnings_ = 0;

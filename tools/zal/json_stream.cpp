@@ -32,12 +32,24 @@ std::string open_object(const nlohmann::ordered_json &object, int depth) {
     return text;
 }
 
+std::string close_object(const nlohmann::ordered_json &object, int depth) {
+    std::string text;
+    for (const auto &[key, value] : object.items())
+        text += ",\n" + indent(depth + 1) + nlohmann::ordered_json(key).dump() + ": " + dump_at(value, depth + 1);
+    return text + "\n" + indent(depth) + "}";
+}
+
 void StreamedArray::open(std::string_view key) {
     put(out_, ",\n" + indent(depth_) + nlohmann::ordered_json(key).dump() + ": [");
 }
 
 void StreamedArray::add(const nlohmann::ordered_json &item) {
-    put(out_, (empty_ ? "\n" : ",\n") + indent(depth_ + 1) + dump_at(item, depth_ + 1));
+    begin_item();
+    put(out_, dump_at(item, depth_ + 1));
+}
+
+void StreamedArray::begin_item() {
+    put(out_, (empty_ ? "\n" : ",\n") + indent(depth_ + 1));
     empty_ = false;
 }
 

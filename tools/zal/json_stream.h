@@ -1,6 +1,7 @@
 // Writing a large JSON document piece by piece, laid out as dump(2) lays it
-// out whole: the members around one long array are written first and last,
-// and the array's items one at a time, so that the document is never held.
+// out whole: the members around a long array are written first and last,
+// and the array's items one at a time (an item may hold a long array of its
+// own), so that the document is never held.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,10 @@ std::string dump_at(const nlohmann::ordered_json &value, int depth);
 // member is the end, so that more members can follow.
 std::string open_object(const nlohmann::ordered_json &object, int depth);
 
+// The members of object as more members of an object open_object began at
+// `depth`, each after a comma, and the closing brace.
+std::string close_object(const nlohmann::ordered_json &object, int depth);
+
 // An array member whose items are written as they come.
 class StreamedArray {
 public:
@@ -27,6 +32,8 @@ public:
     // Writes `,"key": [` after the member before it.
     void open(std::string_view key);
     void add(const nlohmann::ordered_json &item);
+    // Begins an item that the caller writes, laid out `depth + 1` levels deep.
+    void begin_item();
     void close();  // writes the closing bracket
 
 private:

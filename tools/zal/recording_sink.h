@@ -13,6 +13,9 @@
 
 namespace zal {
 
+// A file whose check fails part of the way (it changed while it was read,
+// say) keeps no findings: they are of no whole state of the file, and the
+// reports show the file as not checked.
 class RecordingSink final : public pagelint::CheckSink {
 public:
     void begin_file(std::string_view file) override;
@@ -26,6 +29,9 @@ public:
     // Copies the lines of text the findings so far point at, for the
     // reports that count columns in characters.
     void keep_lines(std::string_view text);
+    // The same for the script a regular file holds from offset start, read
+    // again in blocks so that it is never held whole.
+    void keep_lines(int fd, std::uint64_t start);
 
     // What the replayed events add up to.
     struct Tally {
@@ -47,6 +53,11 @@ private:
     struct Fatal { pagelint::Fatal kind; };
     struct Unmatched { std::string reason; };
     using Event = std::variant<Begin, Unreadable, NoPages, Found, End, Fatal, Unmatched>;
+
+    // The line numbers the findings point at.
+    std::vector<std::int64_t> wanted_lines() const;
+    // Drops the findings and totals of the file under way.
+    void drop_findings();
 
     std::vector<Event> events_;
     std::string file_;  // the name of the last begin_file, which findings point at

@@ -2,7 +2,9 @@
 #include "report_texts.h"
 
 #include <cstring>
+#include <string>
 
+#include "script_source.h"
 #include "text_forms.h"
 
 namespace zal {
@@ -16,6 +18,9 @@ std::string failure_text(const pagelint::ReadFailure &failure) {
         case Kind::cannot_open: return "cannot open: " + reason;
         case Kind::is_directory: return "is a folder";
         case Kind::read_error: break;
+        case Kind::changed: return "changed while it was checked";
+        case Kind::too_large:
+            return "longer than " + std::to_string(stream_limit >> 30) + " GiB, the most a stream may hold";
     }
     return "cannot read: " + reason;
 }
