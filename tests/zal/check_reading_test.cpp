@@ -75,7 +75,7 @@ TEST(CheckReading, ALongStreamCostsLittleMemory) {
 #endif
             const std::string line = std::to_string(std::stoll(lines) + 2);  // the line of the link
             if (std::string(format) == "text") {
-                EXPECT_NE(testkit::read_file(dir.file("err")).find("<stdin>:" + line + ": error: "), std::string::npos)
+                EXPECT_NE(testkit::read_file(dir.file("err")).find("<stdin>:" + line + ":8: error: "), std::string::npos)
                     << run;
             } else {
                 const auto sarif = nlohmann::json::parse(testkit::read_file(dir.file("out")));
