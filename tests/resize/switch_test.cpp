@@ -193,7 +193,8 @@ TEST(Switch, InterruptsLeaveNoTemporaryAndNoPartialSet) {
     testkit::TempDir dir;
     write_set(dir.file("old"), old);
     int status = -1;
-    const std::vector<Step> steps = steps_of(dir, argv, input, "openat,writev,copy_file_range,fsync,rename,exit_group", &status);
+    const std::vector<Step> steps =
+        steps_of(dir, argv, input, "openat,writev,copy_file_range,fsync,rename,exit_group", &status);
     ASSERT_EQ(status, 0);
     const Files want = read_set(dir.file("old"));
 
