@@ -9,9 +9,10 @@ packages="cmake g++ make pkg-config liballegro4-dev libjpeg62-turbo-dev
   libcli11-dev nlohmann-json3-dev libpng-dev help2man"
 # cpack's DEB generator: dpkg-shlibdeps and file.
 package_tools="dpkg-dev file"
-# The tests (and their package checks: man, bash-completion), benchmarks and fuzzing.
+# The tests (and their package checks: man, bash-completion), benchmarks, fuzzing
+# and the suite's run under load (stress-ng, docs/reliability.md).
 test_tools="googletest libgtest-dev libgmock-dev libjpeg-turbo-progs imagemagick sox
-  clang libclang-rt-14-dev libbenchmark-dev neovim man-db bash-completion strace $package_tools"
+  clang libclang-rt-14-dev libbenchmark-dev neovim man-db bash-completion strace stress-ng $package_tools"
 
 case "$1" in
   "") ;;
