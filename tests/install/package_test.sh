@@ -10,7 +10,11 @@ build=$1 work=$2 version=$3 flags=$4
 fail() { echo "package test: $*" >&2; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/debs" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+# The build as it stands: with the Makefiles generator cpack first makes its
+# "preinstall" target, which relinks whatever is out of date while the other
+# tests run those programs. Ninja has no such target; the install is the same.
+cpack --config "$build/CPackConfig.cmake" -D CPACK_CMAKE_GENERATOR=Ninja -B "$work/debs" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
 dev=$work/debs/libzal-dev_${version}_$(dpkg --print-architecture).deb
 tools=$work/debs/zal-tools_${version}_$(dpkg --print-architecture).deb
 [ -f "$dev" ] && [ -f "$tools" ] || fail "cpack made: $(ls "$work/debs")"

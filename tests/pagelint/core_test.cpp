@@ -1,6 +1,6 @@
 // The checker core on scripts in memory: the warnings zal asks for, the
 // columns and notes findings carry, rule sets, and the document index.
-#include <chrono>
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -10,6 +10,7 @@
 #include "lint.h"
 #include "page_table.h"
 #include "script_input.h"
+#include "suggest.h"
 
 namespace {
 
@@ -250,30 +251,47 @@ TEST(Core, LeadingRangesAgreeWithLinearScan) {
     }
 }
 
-// Suggestions stay fast on a large script full of broken links: within a
-// few times the check without them (a search of every name for every broken
-// link would take minutes).
-TEST(Core, SuggestionsOnManyPagesStayFast) {
+// Suggestions on a large script full of broken links do bounded work: a
+// search of every name for every broken link would work out about 2000 x
+// 30000 tables. The searches stop once their cells pass the budget, and the
+// check gives suggestions for exactly the links one suggester answers
+// within it.
+TEST(Core, SuggestionsOnManyPagesStayWithinTheirBudget) {
     std::string script;
-    for (int i = 0; i < 30000; ++i) script += "[page=\"room_" + std::to_string(100000 + i) + "_keeper\"]\n";
-    for (int i = 0; i < 2000; ++i) script += "[goto=\"room_" + std::to_string(100000 + i) + "_keepr\"]\n";
-    const auto seconds = [&](const RuleSet &rules, Recorder &r) {
-        const auto start = std::chrono::steady_clock::now();
-        check_text("big", script, rules, r);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    RuleSet plain = RuleSet::standard();
-    plain.suggest = false;
-    Recorder with, without;
-    [[maybe_unused]] const double reference = seconds(plain, without);
-    [[maybe_unused]] const double took = seconds(RuleSet::standard(), with);
+    std::vector<std::string> pages, targets;
+    for (int i = 0; i < 30000; ++i) pages.push_back("room_" + std::to_string(100000 + i) + "_keeper");
+    for (int i = 0; i < 2000; ++i) targets.push_back("room_" + std::to_string(100000 + i) + "_keepr");
+    for (const auto &p : pages) script += "[page=\"" + p + "\"]\n";
+    for (const auto &t : targets) script += "[goto=\"" + t + "\"]\n";
+
+    PageTable table(true);
+    for (std::size_t i = 0; i < pages.size(); ++i) table.add({pages[i], static_cast<std::int64_t>(i + 1), 7});
+    table.sort();
+    Suggester suggester(table);
+    std::size_t answered = 0;
+    std::uint64_t most = 0;  // the cells of the costliest search
+    for (const auto &t : targets) {
+        const std::uint64_t before = suggester.cells();
+        const auto &names = suggester.nearest(t);
+        answered += !names.empty();
+        most = std::max(most, suggester.cells() - before);
+        if (answered == 1) {
+            ASSERT_EQ(names, (std::vector<std::string_view>{pages[0]}));
+        }
+    }
+    EXPECT_GE(most, pages.size());  // each search looks at every name
+    EXPECT_LE(suggester.cells(), Suggester::budget + most);
+    EXPECT_GT(answered, 0u);
+    EXPECT_LT(answered, targets.size());
+
+    Recorder with;
+    check_text("big", script, RuleSet::standard(), with);
     ASSERT_EQ(with.findings.size(), 2000u + 29999u);  // the broken links, then the unreached pages
+    std::size_t suggested = 0;
+    for (const Finding &f : with.findings) suggested += !f.fixes.empty();
+    EXPECT_EQ(suggested, answered);
     EXPECT_EQ(with.findings[0].fixes.size(), 1u);
     EXPECT_EQ(with.findings[0].fixes[0].replacement, "room_100000_keeper");
-#if !defined(__SANITIZE_ADDRESS__)
-    // The sanitizers slow the distance tables far more than the rest.
-    EXPECT_LT(took, 4 * reference + 0.3);
-#endif
 }
 
 }  // namespace

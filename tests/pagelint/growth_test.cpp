@@ -2,24 +2,34 @@
 // very many times, and one very long line, each checked within a few times
 // the time of a script of the same size made of distinct names or short
 // lines. The sizes make a square cost take seconds and a linear one a few
-// tens of milliseconds.
-#include <chrono>
+// tens of milliseconds. The time is the processor time the check used, so
+// a machine busy with other work, which makes a run wait, slows neither.
+#include <sys/resource.h>
+
 #include <string>
 
 #include "lint.h"
 
 namespace {
 
-double seconds_to_check(const testkit::TempDir &dir, const std::string &file, const std::string &expected_end) {
-    const auto start = std::chrono::steady_clock::now();
-    const testkit::Outcome o = lint::run_in(dir, {file});
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(o.out.ends_with(expected_end)) << o.out.substr(0, 200);
-    return took.count();
+double processor_seconds(const rusage &u) {
+    const auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 
-// Generous: a slow or busy machine slows both runs alike.
+// The check runs in a child process; the children's usage grows by its own.
+double seconds_to_check(const testkit::TempDir &dir, const std::string &file, const std::string &expected_end) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const testkit::Outcome o = lint::run_in(dir, {file});
+    getrusage(RUSAGE_CHILDREN, &after);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.ends_with(expected_end)) << o.out.substr(0, 200);
+    return processor_seconds(after) - processor_seconds(before);
+}
+
+// Generous: processors shared with other work (caches, a sibling thread of
+// the core) slow both runs alike.
 void expect_within_a_few_times(double took, double reference) { EXPECT_LT(took, 8 * reference + 0.5); }
 
 TEST(Growth, OneNameDeclaredManyTimes) {

@@ -3,7 +3,7 @@
 // kills during a large in-place run. After each, nothing new is left under a
 // final name, and the old files are as they were or, after a kill and its
 // recovery, wholly new.
-#include "resize_run.h"
+#include "traced_steps.h"
 
 #include <sched.h>
 #include <signal.h>
@@ -217,40 +217,106 @@ TEST_P(Faults, WriteStoppedByAFullDisk) {
     }
 }
 
-// Kills at seeded random moments of a large in-place run, each followed by
-// `zal recover`: the set is then wholly old or wholly new, as a run that was
-// not killed made it, and nothing else is left. RESIZE_KILLS sets how many
-// (40 unless given).
-TEST(Faults, KilledDuringALargeInPlaceRunAndRecovered) {
-    constexpr int32_t side = 2048;
-    const Files old = large_set(side);
-    const std::string input = answers(side + 128, side, -64, 32, "old");
+// The old and new sets of a large in-place run, and the answers of its dialogue.
+struct LargeInPlace {
+    static constexpr int32_t side = 2048;
+    Files old = large_set(side);
+    std::string input = answers(side + 128, side, -64, 32, "old");
+    std::vector<std::string> argv = {RESIZE_PATH, "old"};
+};
+
+// A set left by a killed run, then `zal recover`: the set is then wholly old
+// or wholly new, and nothing else is left. A run killed after it printed
+// "All done!" left the whole new set, with nothing to recover. Says which
+// set it was.
+enum class Left { old_set, new_set, mixed };
+
+Left expect_recovered(const testkit::TempDir &dir, const Finished &killed, const Files &old, const Files &want) {
+    const std::vector<std::string> set_names = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
+    if (killed.out.find(all_done) != std::string::npos) {
+        EXPECT_TRUE(killed.out.ends_with(all_done));
+        EXPECT_EQ(listing(dir), set_names);
+        EXPECT_TRUE(read_set(dir.file("old")) == want) << "the set is not the new one after \"All done!\"";
+    }
+    const Finished r = run_in(dir, {ZAL_PATH, "recover", "old"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listing(dir), set_names);
+    int renewed = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        const std::string now = testkit::read_file(dir.file(std::string("old") + passes[pass]));
+        EXPECT_TRUE(now == part(old, pass) || now == part(want, pass)) << passes[pass];
+        renewed += now != part(old, pass);
+    }
+    EXPECT_TRUE(renewed == 0 || renewed == 4) << renewed << " files renewed";
+    return renewed == 0 ? Left::old_set : renewed == 4 ? Left::new_set : Left::mixed;
+}
+
+// A kill as the run enters each call that writes, syncs, moves, removes or
+// ends, as traced in a run that was not killed, then `zal recover`: killed
+// before the journal's move, the set is the old one; from then on the
+// recovery finishes the moves and it is the new one. Killed at its end, the
+// run has printed "All done!" and the new set is in place.
+TEST(Faults, KilledAtEachStepOfALargeInPlaceRunAndRecovered) {
+    SKIP_WITHOUT_STRACE();
+    const LargeInPlace s;
+    testkit::TempDir dir;
+    write_set(dir.file("old"), s.old);
+    int status = -1;
+    const std::vector<Step> steps =
+        steps_of(dir, s.argv, s.input,
+                 "write,writev,pwrite64,copy_file_range,ftruncate,fsync,fdatasync,rename,renameat,renameat2,unlink,"
+                 "unlinkat,exit_group",
+                 &status);
+    ASSERT_EQ(status, 0);
+    const Files want = read_set(dir.file("old"));
+    ASSERT_EQ(want.map.size(), 192u + 2u * (LargeInPlace::side + 128) * LargeInPlace::side);
+    const auto journal = std::ranges::find_if(steps, [](const Step &step) {
+        return step.call.starts_with("rename") && step.line.find("\"old.mzj\")") != std::string::npos;
+    });
+    ASSERT_NE(journal, steps.end()) << "no move of the journal in the trace";
+    ASSERT_EQ(steps.back().call, "exit_group");
+    write_set(dir.file("old"), s.old);
+
+    for (auto step = steps.begin(); step != steps.end(); ++step) {
+        SCOPED_TRACE(step->line);
+        const Finished killed = signalled_at(dir, s.argv, s.input, *step, "KILL");
+        EXPECT_EQ(killed.status, 128 + SIGKILL);
+        EXPECT_EQ(killed.out.find(all_done) != std::string::npos, step->call == "exit_group") << killed.out;
+        const Left left = expect_recovered(dir, killed, s.old, want);
+        EXPECT_EQ(left, step > journal ? Left::new_set : Left::old_set);
+        if (left != Left::old_set) write_set(dir.file("old"), s.old);  // for the next kill
+    }
+}
+
+// The campaign (label "campaign", outside the default run): kills at seeded
+// random moments of the run, drawn from the middle of three unkilled runs'
+// times, each followed by `zal recover`. RESIZE_KILLS sets how many (240
+// unless given); the figures are printed in one line.
+TEST(KillCampaign, KilledAtRandomMomentsOfALargeInPlaceRunAndRecovered) {
+    const LargeInPlace s;
     const char *kills_given = std::getenv("RESIZE_KILLS");
-    const int kills = kills_given ? std::atoi(kills_given) : 40;
+    const int kills = kills_given ? std::atoi(kills_given) : 240;
     testkit::TempDir dir;
 
-    // The middle of three runs' times, as the disk's sync times vary.
     using namespace std::chrono;
     std::vector<microseconds> times;
     for (int run = 0; run < 3; ++run) {
-        write_set(dir.file("old"), old);
+        write_set(dir.file("old"), s.old);
         const auto started = steady_clock::now();
-        ASSERT_EQ(run_in(dir, {RESIZE_PATH, "old"}, input).status, 0);
+        ASSERT_EQ(run_in(dir, s.argv, s.input).status, 0);
         times.push_back(duration_cast<microseconds>(steady_clock::now() - started));
     }
     std::ranges::sort(times);
     const microseconds run_time = times[1];
     const Files want = read_set(dir.file("old"));
-    ASSERT_EQ(want.map.size(), 192u + 2u * (side + 128) * side);
-    const std::vector<std::string> set_names = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
 
     std::mt19937 rng(1998);
     std::uniform_int_distribution<long> moment(0, run_time.count());
-    int old_sets = 0, new_sets = 0, mixed = 0, finished = 0, journals = 0, temporaries = 0;
-    write_set(dir.file("old"), old);
+    int old_sets = 0, new_sets = 0, mixed = 0, finished = 0, after_all_done = 0, journals = 0, temporaries = 0;
+    write_set(dir.file("old"), s.old);
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
-        const Started run = start({RESIZE_PATH, "old"}, input, dir.path().string());
+        const Started run = start(s.argv, s.input, dir.path().string());
         std::this_thread::sleep_for(microseconds(moment(rng)));
         ::kill(run.pid, SIGKILL);
         const Finished o = finish(run);
@@ -259,30 +325,20 @@ TEST(Faults, KilledDuringALargeInPlaceRunAndRecovered) {
             EXPECT_TRUE(o.out.ends_with(all_done));
         } else {
             EXPECT_EQ(o.status, 128 + SIGKILL);
-            EXPECT_EQ(o.out.find(all_done), std::string::npos);
+            after_all_done += o.out.find(all_done) != std::string::npos;
         }
         for (const std::string &name : listing(dir)) {
             journals += name == "old.mzj";
             temporaries += name.starts_with(".resize-");
         }
-        const Finished r = run_in(dir, {ZAL_PATH, "recover", "old"});
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(listing(dir), set_names);
-        int renewed = 0;
-        for (int pass = 0; pass < 4; ++pass) {
-            const std::string name = dir.file(std::string("old") + passes[pass]);
-            const std::string now = testkit::read_file(name);
-            EXPECT_TRUE(now == part(old, pass) || now == part(want, pass)) << passes[pass];
-            renewed += now != part(old, pass);
-        }
-        (renewed == 0 ? old_sets : renewed == 4 ? new_sets : mixed)++;
-        EXPECT_TRUE(renewed == 0 || renewed == 4) << renewed << " files renewed";
-        if (renewed > 0) write_set(dir.file("old"), old);  // for the next kill
+        const Left left = expect_recovered(dir, o, s.old, want);
+        (left == Left::old_set ? old_sets : left == Left::new_set ? new_sets : mixed)++;
+        if (left != Left::old_set) write_set(dir.file("old"), s.old);  // for the next kill
     }
-    std::printf("run of %ld us; %d kills: %d old sets, %d new sets, %d mixed after recovery, %d finished; "
-                "journals found %d, temporary files found %d, left after recovery 0\n",
-                static_cast<long>(run_time.count()), kills, old_sets, new_sets, mixed, finished, journals,
-                temporaries);
+    std::printf("run of %ld us; %d kills: %d old sets, %d new sets, %d mixed after recovery, %d finished, %d killed "
+                "after \"All done!\"; journals found %d, temporary files found %d, left after recovery 0\n",
+                static_cast<long>(run_time.count()), kills, old_sets, new_sets, mixed, finished, after_all_done,
+                journals, temporaries);
 }
 
 }  // namespace

@@ -249,13 +249,18 @@ inline Finished finish(const Started &started) {
     return f;
 }
 
-// Waits until the process has the file open.
-inline void wait_until_open(pid_t pid, const std::string &file) {
+// Waits until the process has the file open; false if it ended first.
+inline bool wait_until_open(pid_t pid, const std::string &file) {
     const auto canonical = std::filesystem::canonical(file);
-    for (int tries = 0; tries < 5000; ++tries) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    for (;;) {
         std::error_code ec;
-        for (const auto &fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
-            if (std::filesystem::read_symlink(fd.path(), ec) == canonical) return;
+        for (const auto &fd : std::filesystem::directory_iterator(proc + "/fd", ec))
+            if (std::filesystem::read_symlink(fd.path(), ec) == canonical) return true;
+        // The state follows the name in parentheses: Z once it has ended.
+        const std::string stat = testkit::read_file(proc + "/stat");
+        const size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos || stat.compare(name_end, 3, ") Z") == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }

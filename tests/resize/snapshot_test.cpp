@@ -21,7 +21,7 @@ TEST(Snapshot, ASetReplacedDuringTheQuestionsIsNotMixedIn) {
     const Started run = start({RESIZE_PATH, "old"}, "", dir.path().string(), true);
     // The lightmaps are the last old file opened (a run that opens them only
     // after the answers is given them after a while).
-    wait_until_open(run.pid, dir.file("old.mz3"));
+    ASSERT_TRUE(wait_until_open(run.pid, dir.file("old.mz3")));
     for (const std::string ext : {".map", ".mz1", ".mz2", ".mz3"})
         fs::rename(dir.file("other" + ext), dir.file("old" + ext));
     const std::string rest = answers(4, 3, 0, 0);

@@ -2,7 +2,7 @@
 // moves, kills at each move and the recovery after them, journals that are
 // not the tool's, interrupts, two runs on one base name, an objects file of
 // more than 4 GiB and an input cut short during a run.
-#include "resize_run.h"
+#include "traced_steps.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -170,57 +169,82 @@ TEST(Switch, AJournalThatIsNotOneIsRefused) {
     }
 }
 
-// SIGINT, SIGTERM and SIGHUP at seeded moments of an in-place run, from the
-// moment the old map is open on: the run
-// ends with 128 + the signal and one line on standard error, or finishes;
-// no temporary is left and the set is wholly old or wholly new, without any
-// recovery.
+// SIGINT, SIGTERM and SIGHUP sent as an in-place run enters chosen steps,
+// from the open of the old map to its end: up to the syncs of the outputs
+// the run ends with 128 + the signal and one line on standard error; once
+// the journal is written it finishes. No temporary is left and the set is
+// wholly old or wholly new, without any recovery.
 TEST(Switch, InterruptsLeaveNoTemporaryAndNoPartialSet) {
+    SKIP_WITHOUT_STRACE();
     constexpr int32_t side = 1024;
     const Files old = large_set(side);
     const std::string input = answers(side, side + 64, 16, -32, "old");
+    const std::vector<std::string> argv = {RESIZE_PATH, "old"};
     testkit::TempDir dir;
     write_set(dir.file("old"), old);
-    using namespace std::chrono;
-    const auto started = steady_clock::now();
-    ASSERT_EQ(run_in(dir, {RESIZE_PATH, "old"}, input).status, 0);
-    const long run_time = duration_cast<microseconds>(steady_clock::now() - started).count();
+    int status = -1;
+    const std::vector<Step> steps =
+        steps_of(dir, argv, input, "openat,writev,copy_file_range,fsync,rename,exit_group", &status);
+    ASSERT_EQ(status, 0);
     const Files want = read_set(dir.file("old"));
 
+    // Where each chosen step is in the run, and whether the run must finish.
+    const auto first = [&](const std::string &call, const std::string &seen) {
+        const auto at = std::ranges::find_if(steps, [&](const Step &s) {
+            return s.call == call && s.line.find(seen) != std::string::npos;
+        });
+        return at - steps.begin();
+    };
+    const auto last = [&](const std::string &call, ptrdiff_t before) {
+        ptrdiff_t found = before;
+        for (ptrdiff_t i = 0; i < before; ++i)
+            if (steps[i].call == call) found = i;
+        return found;
+    };
+    const ptrdiff_t data_synced = first("fsync", "");
+    const struct {
+        const char *what;
+        ptrdiff_t step;
+        bool finishes;
+    } chosen[] = {
+        {"the old map opened", first("openat", "\"old.map\""), false},
+        {"the first temporary made", first("openat", ".resize-"), false},
+        {"the tile grid written", first("writev", ""), false},
+        {"the objects copied", first("copy_file_range", ""), false},
+        {"the lightmaps written", last("writev", data_synced), false},
+        {"the outputs synced", data_synced, false},
+        {"the journal moved", first("rename", "\"old.mzj\""), true},
+        {"the last output moved", last("rename", static_cast<ptrdiff_t>(steps.size())), true},
+        {"the end", first("exit_group", ""), true},
+    };
     const struct {
         int signal;
-        const char *line;
-    } signals[] = {{SIGINT, "Interrupted (SIGINT): the map was not resized.\n"},
-                   {SIGTERM, "Terminated (SIGTERM): the map was not resized.\n"},
-                   {SIGHUP, "Hung up (SIGHUP): the map was not resized.\n"}};
+        const char *name, *line;
+    } signals[] = {{SIGINT, "INT", "Interrupted (SIGINT): the map was not resized.\n"},
+                   {SIGTERM, "TERM", "Terminated (SIGTERM): the map was not resized.\n"},
+                   {SIGHUP, "HUP", "Hung up (SIGHUP): the map was not resized.\n"}};
     const std::string outside = "7 of 7 objects lie outside the new map; 'zal map info old' lists them.\n";
-    std::mt19937 rng(2026);
-    std::uniform_int_distribution<long> moment(0, run_time);
-    int interrupted = 0;
-    for (const auto &sig : signals)
-        for (int round = 0; round < 4; ++round) {
-            SCOPED_TRACE(testing::Message() << sig.line << " round " << round);
+    for (const auto &c : chosen) {
+        ASSERT_LT(c.step, static_cast<ptrdiff_t>(steps.size())) << c.what << " is not in the trace";
+        const Step &step = steps[c.step];
+        for (const auto &sig : signals) {
+            SCOPED_TRACE(testing::Message() << sig.name << " at " << c.what << ": " << step.line);
             write_set(dir.file("old"), old);
-            const Started run = start({RESIZE_PATH, "old"}, input, dir.path().string());
-            // Once the old map is open, the handlers are in place.
-            wait_until_open(run.pid, dir.file("old.map"));
-            std::this_thread::sleep_for(microseconds(round == 0 ? 0 : moment(rng)));
-            kill(run.pid, sig.signal);
-            const Finished o = finish(run);
-            if (o.status == 0) {
+            const Finished o = signalled_at(dir, argv, input, step, sig.name);
+            if (c.finishes) {
+                EXPECT_EQ(o.status, 0);
                 EXPECT_TRUE(o.out.ends_with(all_done));
-                EXPECT_EQ(o.err.find("the map was not resized"), std::string::npos);
+                EXPECT_EQ(o.err.find("the map was not resized"), std::string::npos) << o.err;
                 EXPECT_TRUE(read_set(dir.file("old")) == want);
             } else {
-                ++interrupted;
                 EXPECT_EQ(o.status, 128 + sig.signal);
                 // After the objects pass, the line on the objects that leave the map comes first.
-                EXPECT_TRUE(o.err == sig.line || o.err == outside + sig.line) << o.err;
+                EXPECT_EQ(o.err, (c.step > first("copy_file_range", "") ? outside : "") + sig.line);
                 EXPECT_TRUE(read_set(dir.file("old")) == old);
             }
             EXPECT_EQ(listing(dir), old_set);
         }
-    EXPECT_GT(interrupted, 0);
+    }
 }
 
 // Two runs from different old maps writing the same base name at once: the
@@ -300,7 +324,7 @@ TEST(Switch, AnInputCutShortDuringTheRunStopsIt) {
         close(answers_pipe[0]);
         close(out[1]);
         close(err[1]);
-        wait_until_open(pid, dir.file("old.map"));
+        ASSERT_TRUE(wait_until_open(pid, dir.file("old.map")));
         ASSERT_EQ(truncate(dir.file("old.map").c_str(), 192 + 2 * 512 * 100), 0);
         (void)!write(answers_pipe[1], c.answers.data(), c.answers.size());
         close(answers_pipe[1]);

@@ -26,6 +26,10 @@ public:
     // broken links stays fast.
     const std::vector<std::string_view> &nearest(std::string_view target);
 
+    // The cells worked out so far, with one for each name looked at: the
+    // work that `budget` bounds.
+    std::uint64_t cells() const { return cells_; }
+
     static constexpr std::size_t most = 3;
     static constexpr std::uint64_t budget = std::uint64_t{16} << 20;
 
