@@ -4,6 +4,8 @@
 // runs past the end of the file ends the walk instead of being read as -1s.
 #include <zal_maps.h>
 
+#include <duvazav_bytes.hpp>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,9 +19,7 @@ namespace {
 constexpr int64_t entry_size = ZAL_WAD_ENTRY_SIZE;
 constexpr size_t name_size = 8;
 
-uint32_t little(std::span<const uint8_t> b) {
-    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
+uint32_t little(std::span<const uint8_t> b) { return duvazav::load_little<uint32_t>(b.first(4).data()); }
 
 struct Lookup {
     int result;         // 1 found, 0 none, -1 wrong magic
