@@ -32,7 +32,7 @@ MapLayers load_layers(const MapReport &report, LayerChoice choice) {
     layers.size = *report.size;
     const int64_t cells = layers.size.cells();
     if (choice.tiles && report.tiles.readable)
-        layers.tiles = load<uint16_t>(report.files.tiles, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, cells);
+        layers.tiles = load<uint16_t>(report.files.tiles, maps::tile_grid_start, cells);
     if (choice.rooftops && report.rooftops.readable)
         layers.rooftops = load<uint8_t>(report.files.rooftops, ZAL_SIGNATURE_SIZE, cells);
     if (choice.lightmaps && report.lightmaps.readable)
