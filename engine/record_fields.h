@@ -6,8 +6,8 @@
 #pragma once
 
 #include <duvazav.h>
+#include <duvazav_bytes.hpp>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -46,27 +46,19 @@ private:
 class BytesReader {
 public:
     explicit BytesReader(std::span<const uint8_t> bytes) : rest_(bytes) {}
-    void word(int32_t &value) { value = static_cast<int32_t>(little(take<4>())); }
+    void word(int32_t &value) { value = duvazav::load_little<int32_t>(take<4>().data()); }
     void big_word(uint32_t &value) {
         const auto b = take<4>();
         value = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
     }
-    void half(uint16_t &value) { value = static_cast<uint16_t>(little(take<2>())); }
+    void half(uint16_t &value) { value = duvazav::load_little<uint16_t>(take<2>().data()); }
     void byte(uint8_t &value) { value = take<1>()[0]; }
     void block(std::span<uint8_t> bytes) { std::memcpy(bytes.data(), take(bytes.size()).data(), bytes.size()); }
     void runtime() { take<4>(); }
 
 private:
-    // Fixed sizes, so that a field is one load on a little-endian machine:
-    // re-basing 100,000 objects unpacks and packs each record.
-    template <size_t N> static uint32_t little(std::span<const uint8_t, N> b) {
-        uint32_t value = 0;
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(&value, b.data(), N);
-        else
-            for (size_t i = N; i-- > 0;) value = value << 8 | b[i];
-        return value;
-    }
+    // Fixed sizes, so that a field is one load: re-basing 100,000 objects
+    // unpacks and packs each record.
     template <size_t N> std::span<const uint8_t, N> take() {
         const auto front = rest_.first<N>();
         rest_ = rest_.subspan(N);
@@ -83,28 +75,17 @@ private:
 class BytesWriter {
 public:
     explicit BytesWriter(std::span<uint8_t> bytes) : rest_(bytes) {}
-    void word(int32_t value) { little(static_cast<uint32_t>(value), take<4>()); }
+    void word(int32_t value) { duvazav::store_little(value, take<4>().data()); }
     void big_word(uint32_t value) {
         const auto b = take<4>();
         for (size_t i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
     }
-    void half(uint16_t value) { little(value, take<2>()); }
+    void half(uint16_t value) { duvazav::store_little(value, take<2>().data()); }
     void byte(uint8_t value) { take<1>()[0] = value; }
     void block(std::span<const uint8_t> bytes) { std::memcpy(take(bytes.size()).data(), bytes.data(), bytes.size()); }
-    void runtime() { little(0, take<4>()); }
+    void runtime() { duvazav::store_little(int32_t{0}, take<4>().data()); }
 
 private:
-    // One store on a little-endian machine, as the reader's loads.
-    template <size_t N> static void little(uint32_t value, std::span<uint8_t, N> b) {
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(b.data(), &value, N);
-        } else {
-            for (auto &byte : b) {
-                byte = static_cast<uint8_t>(value);
-                value >>= 8;
-            }
-        }
-    }
     template <size_t N> std::span<uint8_t, N> take() {
         const auto front = rest_.first<N>();
         rest_ = rest_.subspan(N);

@@ -1,16 +1,12 @@
 // Integer reads and writes on IFILE streams in host order (_native, one block
-// move) and most significant byte first (_reverse, byte by byte).
+// move: the host is little-endian, as the map files and records are) and most
+// significant byte first (_reverse, byte by byte).
 #include <duvazav.h>
+#include <duvazav_bytes.hpp>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-
-// The map files and records are little-endian and are moved with the native
-// forms, so a host of the other order would write foreign files.
-static_assert(std::endian::native == std::endian::little, "the engine's files are little-endian");
 
 namespace {
 
@@ -20,13 +16,13 @@ template <typename T> T get_native(IFILE *stream) {
     std::array<unsigned char, sizeof(T)> bytes;
     bytes.fill(0xFF);
     iread(bytes.data(), static_cast<int>(bytes.size()), stream);
-    T value;
-    std::memcpy(&value, bytes.data(), sizeof value);
-    return value;
+    return duvazav::load_little<T>(bytes.data());
 }
 
 template <typename T> int put_native(T value, IFILE *stream) {
-    return iwrite(&value, static_cast<int>(sizeof value), stream);
+    std::array<unsigned char, sizeof(T)> bytes;
+    duvazav::store_little(value, bytes.data());
+    return iwrite(bytes.data(), static_cast<int>(bytes.size()), stream);
 }
 
 template <typename T> T get_reverse(IFILE *stream) {

@@ -3,16 +3,13 @@
 #pragma once
 
 #include <duvazav.h>
+#include <duvazav_bytes.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 
 namespace zal::loaders {
-
-inline uint32_t le32(const uint8_t *b) {
-    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-}
 
 class BoundedStream {
 public:
@@ -34,13 +31,13 @@ public:
     uint16_t u16() {
         uint8_t b[2];
         read(b);
-        return static_cast<uint16_t>(b[0] | b[1] << 8);
+        return duvazav::load_little<uint16_t>(b);
     }
 
     uint32_t u32() {
         uint8_t b[4];
         read(b);
-        return le32(b);
+        return duvazav::load_little<uint32_t>(b);
     }
 
     // Moves on by count bytes, never past the end; nothing for count <= 0.

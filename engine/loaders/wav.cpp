@@ -8,7 +8,6 @@
 #include <zal_loaders.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <span>
 
@@ -54,12 +53,6 @@ void fill8(BoundedStream &in, SAMPLE *sample, int64_t length) {
     in.skip(length - static_cast<int64_t>(data.size()));
 }
 
-// A 16-bit value of the file as a word of this machine.
-constexpr uint16_t from_little_endian(uint16_t v) {
-    if constexpr (std::endian::native == std::endian::big) return static_cast<uint16_t>(v >> 8 | v << 8);
-    return v;
-}
-
 // 16-bit values are signed in the file; Allegro plays them with the top bit
 // flipped. They are read into the sample a block at a time and flipped
 // there, word by word (which the compiler vectorises), while the block is in
@@ -71,7 +64,7 @@ void fill16(BoundedStream &in, SAMPLE *sample) {
     for (size_t at = 0; at < values.size(); at += block) {
         const auto part = values.subspan(at, std::min(block, values.size() - at));
         in.read({reinterpret_cast<uint8_t *>(part.data()), part.size_bytes()});
-        for (uint16_t &v : part) v = from_little_endian(v) ^ 0x8000;
+        for (uint16_t &v : part) v ^= 0x8000;  // read as stored: the host is little-endian
     }
 }
 
@@ -110,7 +103,7 @@ extern "C" SAMPLE *iload_wav(const char *name) {
     while (!in.at_end() && in.read(id) == 4) {
         uint8_t size[4];
         if (in.read(size) != 4) break;
-        int64_t length = static_cast<int32_t>(le32(size));  // signed, as stored
+        int64_t length = duvazav::load_little<int32_t>(size);  // signed, as stored
         if (is(id, "fmt ")) {
             if (!read_format(in, format, length)) break;
         } else if (is(id, "data")) {

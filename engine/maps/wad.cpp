@@ -1,9 +1,13 @@
-// Lump lookup in the WAD container of an objects file, on a stream or on the
-// whole file held in memory. One directory walk serves both; its source
-// answers whether a byte range could be read in full, so a directory that
-// runs past the end of the file ends the walk instead of being read as -1s.
-#include <zal_maps.h>
+// Lump lookup in the WAD container of an objects file, on a stream or on a
+// file read by position (the whole file held in memory among them). One
+// directory walk serves both; its source answers whether a byte range could
+// be read in full, so a directory that runs past the end of the file ends the
+// walk instead of being read as -1s.
+#include <zal_map_set.hpp>
 
+#include <duvazav_bytes.hpp>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,20 +21,14 @@ namespace {
 constexpr int64_t entry_size = ZAL_WAD_ENTRY_SIZE;
 constexpr size_t name_size = 8;
 
-uint32_t little(std::span<const uint8_t> b) {
-    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
+uint32_t little(std::span<const uint8_t> b) { return duvazav::load_little<uint32_t>(b.first(4).data()); }
 
-struct Lookup {
-    int result;         // 1 found, 0 none, -1 wrong magic
-    int64_t position;   // file position of the lump's data when found
-    uint32_t magic;     // the word at byte 40 when it is wrong
-};
+using zal::maps::LumpLookup;
 
 // Source: bool read(int64_t position, std::span<uint8_t> out), true when all
 // of out could be read from that file position; seek(position) goes there
 // where the source has a position.
-template <typename Source> Lookup find_lump(Source &source, std::string_view name) {
+template <typename Source> LumpLookup walk_directory(Source &source, std::string_view name) {
     std::array<uint8_t, 12> head;
     // A magic cut short by the end of the file reads as all bits set.
     if (!source.read(ZAL_WAD_START, std::span(head).first(4))) return {-1, 0, 0xFFFFFFFFu};
@@ -66,23 +64,33 @@ private:
     IFILE *stream_;
 };
 
-class ImageSource {
+class FileSource {
 public:
-    explicit ImageSource(std::span<const uint8_t> image) : image_(image) {}
+    explicit FileSource(const zal::maps::FileBytes &file) : file_(file) {}
     void seek(int64_t) const {}
-    bool read(int64_t position, std::span<uint8_t> out) const {
-        if (position < 0 || static_cast<uint64_t>(position) > image_.size() ||
-            out.size() > image_.size() - static_cast<size_t>(position))
-            return false;
-        std::memcpy(out.data(), image_.data() + position, out.size());
-        return true;
-    }
+    bool read(int64_t position, std::span<uint8_t> out) const { return file_.read_at(position, out) == out.size(); }
 
 private:
-    std::span<const uint8_t> image_;
+    const zal::maps::FileBytes &file_;
 };
 
 }  // namespace
+
+namespace zal::maps {
+
+size_t ImageBytes::read_at(int64_t position, std::span<uint8_t> out) const {
+    if (position < 0 || static_cast<uint64_t>(position) >= image_.size()) return 0;
+    const size_t got = std::min(out.size(), image_.size() - static_cast<size_t>(position));
+    std::memcpy(out.data(), image_.data() + position, got);
+    return got;
+}
+
+LumpLookup find_lump(const FileBytes &file, std::string_view name) {
+    FileSource source(file);
+    return walk_directory(source, name);
+}
+
+}  // namespace zal::maps
 
 extern "C" {
 
@@ -93,24 +101,23 @@ void RejectWad(uint32_t magic, const char *file_name) {
 
 int GetWadEntry(IFILE *stream, const char *name) {
     StreamSource source(stream);
-    const Lookup found = find_lump(source, name);
-    if (found.result < 0) RejectWad(found.magic, stream->name);
-    if (found.result == 1) {
+    const LumpLookup found = walk_directory(source, name);
+    if (found.found < 0) RejectWad(found.magic, stream->name);
+    if (found.found == 1) {
         // No stream position lies before the start of the file (or past what
         // an int holds): such a lump is read from the end of the physical
         // file, where nothing is found, instead of from wherever the walk
         // stopped. (A write stream's logical length is 0, so not iseek.)
         if (!source.seek(found.position)) std::fseek(stream->fp, 0, SEEK_END);
     }
-    return found.result;
+    return found.found;
 }
 
 int FindWadEntry(const unsigned char *image, size_t size, const char *name, int64_t *position, uint32_t *magic) {
-    ImageSource source(std::span(image, size));
-    const Lookup found = find_lump(source, name);
+    const LumpLookup found = zal::maps::find_lump(zal::maps::ImageBytes(std::span(image, size)), name);
     *position = found.position;
     *magic = found.magic;
-    return found.result;
+    return found.found;
 }
 
 }  // extern "C"

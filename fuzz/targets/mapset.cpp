@@ -41,7 +41,7 @@ std::optional<MapSize> expected_size(Bytes map) {
     const uint32_t version = uint32_t{record[0]} << 24 | uint32_t{record[1]} << 16 | uint32_t{record[2]} << 8 | record[3];
     Fields sides(record.subspan(4));
     const MapSize size{sides.i32(), sides.i32()};
-    if (version != ZAL_MAP_VERSION || size.width < 1 || size.height < 1 || size.cells() > max_cells) return {};
+    if (version != ZAL_MAP_VERSION || size.width < 1 || size.height < 1 || size.cells() > zal::maps::max_cells) return {};
     return size;
 }
 

@@ -32,6 +32,25 @@ TEST(Columns, Utf16UnitsAndBytesBothWays) {
     EXPECT_EQ(column_of("\xFF\xC3z\xE2\x82", 5, Encoding::utf16), 5);
 }
 
+// The client is sent U+FFFD for each byte outside a well-formed sequence, as
+// the reports replace it: an overlong form, a surrogate or a code past
+// U+10FFFF is as many units as it has bytes, not one character.
+TEST(Columns, MalformedSequencesAreOneUnitAByte) {
+    struct Case {
+        const char *what;
+        std::string line;
+    };
+    for (const Case &c : {Case{"overlong", "\xC0\x80"}, Case{"overlong of three", "\xE0\x80\xAF"},
+                          Case{"surrogate", "\xED\xA0\x80"}, Case{"past U+10FFFF", "\xF4\x90\x80\x80"},
+                          Case{"lead of five", "\xF8\x88\x80\x80\x80"}}) {
+        const std::string line = c.line + "z";
+        const auto bytes = static_cast<std::int64_t>(c.line.size());
+        EXPECT_EQ(column_of(line, line.size(), Encoding::utf16), bytes + 1) << c.what;
+        EXPECT_EQ(bytes_of(line, bytes, Encoding::utf16), c.line.size()) << c.what;
+    }
+    EXPECT_EQ(column_of("\xF0\x90\x80\x80z", 5, Encoding::utf16), 3);  // U+10000, two units
+}
+
 TEST(LineMap, LinesEndAtLineFeedsWithoutTheirCarriageReturn) {
     const std::string text = "one\r\ntwo\n\nlast";
     const LineMap lines(text);

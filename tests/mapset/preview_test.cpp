@@ -54,6 +54,13 @@ TEST(MapPreview, SampleInTheColourScheme) {
         EXPECT_EQ(image.at(x * 4 + 2, y * 4 + 1), rgb(object_mark)) << x << "," << y;
 }
 
+// Option numbers are decimal, as --size and --offset read theirs: a leading 0
+// is no octal, and 0x, a sign '+' or a space is no number.
+TEST(MapPreview, OptionNumbersAreDecimal) {
+    testkit::TempDir dir;
+    EXPECT_EQ(preview(sample, dir, {"--scale", "010"}).width, 240);
+}
+
 // scripts/map-preview.sh made the README's pictures; they show what zal draws now.
 TEST(MapPreview, CommittedPicturesAreCurrent) {
     testkit::TempDir dir;
@@ -185,6 +192,8 @@ TEST_F(Tileset, Refusals) {
         {{base, "-o", png, "--tileset", tiles}, 2, "--tileset requires --tile-size"},
         {{base, "-o", png, "--layers", "tiles,walls"}, 2, "walls not in"},
         {{base, "-o", png, "--scale", "0"}, 2, "--scale"},
+        {{base, "-o", png, "--scale", "0x4"}, 2, "--scale: Value 0x4 is not a decimal number"},
+        {{base, "-o", png, "--tileset", tiles, "--tile-size", "+4"}, 2, "--tile-size: Value +4 is not a decimal number"},
         {{base, "-o", png, "--tileset", dir.file("none.pcx"), "--tile-size", "4"}, 2, "cannot open the tileset"},
         {{base, "-o", png, "--tileset", dir.file("tiles.png"), "--tile-size", "4"}, 2, "is not named as a CEL"},
         {{base, "-o", png, "--tileset", tiles, "--tile-size", "9"}, 2, "holds no tile of 9 pixels"},

@@ -1,7 +1,12 @@
-// Integer forms on IFILE streams: byte orders, end-of-file values, ieof.
+// Integer forms on IFILE streams: byte orders, end-of-file values, ieof;
+// and the little-endian load and store on bytes in memory.
 #include <duvazav.h>
+#include <duvazav_bytes.hpp>
 #include <testkit.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -98,6 +103,22 @@ TEST_F(Integers, PutwAndGetwMoveFourHostOrderBytes) {
     EXPECT_EQ(getw(fp), 0x11223344);
     EXPECT_EQ(filelength(fileno(fp)), 4);
     std::fclose(fp);
+}
+
+// The stored bytes, least significant first, with the sign of signed words
+// and bytes that are std::byte or unsigned char alike.
+TEST(LittleEndian, LoadAndStoreMoveTheBytesLeastSignificantFirst) {
+    const std::array<unsigned char, 4> stored = {0x78, 0x56, 0x34, 0xF2};
+    EXPECT_EQ(duvazav::load_little<uint32_t>(stored.data()), 0xF2345678u);
+    EXPECT_EQ(duvazav::load_little<int32_t>(stored.data()), static_cast<int32_t>(0xF2345678u));
+    EXPECT_EQ(duvazav::load_little<uint16_t>(stored.data() + 2), 0xF234u);
+    EXPECT_EQ(duvazav::load_little<int32_t>(reinterpret_cast<const std::byte *>(stored.data())),
+              static_cast<int32_t>(0xF2345678u));
+
+    std::array<unsigned char, 6> out{};
+    duvazav::store_little(int32_t{-2}, out.data());
+    duvazav::store_little(uint16_t{0x1234}, out.data() + 4);
+    EXPECT_EQ(out, (std::array<unsigned char, 6>{0xFE, 0xFF, 0xFF, 0xFF, 0x34, 0x12}));
 }
 
 TEST_F(Integers, MissingFilesPanic) {

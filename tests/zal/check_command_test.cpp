@@ -60,6 +60,7 @@ TEST(CheckCommand, ExitStatuses) {
         {{"-W", "no-such-warning", "clean.txt"}, 2},
         {{"-W", "no-link-unknown", "clean.txt"}, 2},  // errors cannot be turned off
         {{"-j", "0", "clean.txt"}, 2},
+        {{"-j", "0x2", "clean.txt"}, 2},  // decimal, as every option's numbers
         {{"--no-such-option", "clean.txt"}, 2},
     };
     for (const auto &c : cases) {

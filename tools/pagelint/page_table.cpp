@@ -128,8 +128,7 @@ std::size_t name_index(std::span<const Slot> slots, std::span<const std::uint64_
 }  // namespace
 
 bool leads(std::string_view a, std::string_view b) {
-    return a.size() <= b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+    return a.size() <= b.size() && same_folded(a, b.substr(0, a.size()));
 }
 
 // Names are distinct here, so no run of equal hashes grows with repeats.
@@ -216,8 +215,7 @@ void PageTable::find_leading_parts(std::span<const std::string_view> targets, st
     for (const std::size_t j : slow) __builtin_prefetch(text_.data() + starts_[from[j]]);
     std::string &key = lookups_.key;
     for (const std::size_t j : slow) {
-        key.assign(targets[which[j]]);
-        for (char &c : key) c = fold(c);
+        fold_into(key, targets[which[j]]);
         const std::size_t first = first_name_not_below(from[j], key);
         accepted[which[j]] = first < count && name(first).starts_with(key);
     }
@@ -292,8 +290,7 @@ std::pair<std::size_t, std::size_t> PageTable::leading_part_range(std::string_vi
     }
     // A longer key leads only names of its own head.
     const auto same_head = std::upper_bound(heads_.begin() + static_cast<std::ptrdiff_t>(from), heads_.end(), key_head);
-    std::string key(target);
-    for (char &c : key) c = fold(c);
+    const std::string key = pagelint::folded(target);
     const std::size_t first = first_name_not_below(from, key);
     const std::size_t high = std::max(first, static_cast<std::size_t>(same_head - heads_.begin()));
     return {first, end_of_leading(first, high, key)};

@@ -2,6 +2,8 @@
 // compare ignoring the case of A to Z only; every other byte must match.
 #pragma once
 
+#include "name_fold.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,11 +12,6 @@
 #include <vector>
 
 namespace pagelint {
-
-// c with A to Z folded to lower case.
-inline char fold(char c) {
-    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Whether a is a leading part of b (or equal to it), ignoring the case of A
 // to Z. An empty a leads every b.

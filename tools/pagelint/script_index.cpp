@@ -8,16 +8,6 @@
 
 namespace pagelint {
 
-namespace {
-
-std::string folded(std::string_view text) {
-    std::string out(text);
-    for (char &c : out) c = fold(c);
-    return out;
-}
-
-}  // namespace
-
 ScriptIndex build_index(std::string_view text) {
     ScriptIndex index;
     std::optional<std::size_t> open;  // the page an "[endpage]" would end

@@ -43,8 +43,7 @@ std::size_t distance_within(std::string_view a, std::string_view b, std::size_t 
 }
 
 const std::vector<std::string_view> &Suggester::nearest(std::string_view target) {
-    std::string key(target);
-    for (char &c : key) c = fold(c);
+    std::string key = folded(target);
     if (const auto found = seen_.find(key); found != seen_.end()) return found->second;
     if (cells_ >= budget) return none_;
     // One edit in four bytes, at least one, at most three.

@@ -1,7 +1,7 @@
 // The damage of old files, each held against its layout.
 #include "damage.h"
 
-#include <zal_maps.h>
+#include <zal_map_set.hpp>
 
 #include <cinttypes>
 #include <cstdio>
@@ -16,16 +16,16 @@ std::string shorter(int64_t held, int64_t expected, const char *layout) {
 }
 
 std::optional<std::string> map_damage(const OldMap &map) {
-    constexpr int64_t head = ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE;
+    constexpr int64_t head = zal::maps::tile_grid_start;
     const int64_t held = map.tiles.file.length();
     if (held < head) return "the file ends inside the header record: " + shorter(held, head, "40 + 152");
-    const int64_t expected = head + int64_t{2} * map.tiles.size.cells();
+    const int64_t expected = zal::maps::tile_grid_length(map.tiles.size);
     if (held < expected) return shorter(held, expected, "192 + 2 x width x height");
     return std::nullopt;
 }
 
 std::optional<std::string> layer_damage(const OldLayer &layer) {
-    const int64_t held = layer.file.length(), expected = ZAL_SIGNATURE_SIZE + int64_t{layer.size.cells()};
+    const int64_t held = layer.file.length(), expected = zal::maps::byte_layer_length(layer.size);
     if (held < expected) return shorter(held, expected, "40 + width x height");
     return std::nullopt;
 }

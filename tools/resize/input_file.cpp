@@ -4,7 +4,7 @@
 
 #include "stop.h"
 
-#include <zal_maps.h>
+#include <zal_map_set.hpp>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +15,7 @@
 #include <cstring>
 
 void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name) {
-    unsigned char found[ZAL_SIGNATURE_SIZE];
-    if (iread(found, sizeof found, stream) != sizeof found || std::memcmp(found, signature, sizeof found) != 0)
-        stop("Unknown file format in map file '%s'\n", name.c_str());
+    if (!zal::maps::read_signature(stream, signature)) stop("Unknown file format in map file '%s'\n", name.c_str());
 }
 
 namespace {

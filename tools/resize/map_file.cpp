@@ -23,14 +23,12 @@ namespace {
 OldMap load_map(const std::string &name) {
     Stream in = open_input(name);
     check_signature(in.get(), zal_map_signature, name);
-    WORLD header{};
-    read_WORLD(&header, in.get());
-    if (header.version != ZAL_MAP_VERSION)
-        stop("Current map version is 0x%x, but this is 0x%x\n", ZAL_MAP_VERSION, header.version);
-    const MapSize size{header.width, header.height};
+    const zal::maps::MapHead head = zal::maps::read_map_head(in.get());
+    if (!head.current()) stop("Current map version is 0x%x, but this is 0x%x\n", ZAL_MAP_VERSION, head.header.version);
+    const MapSize size = head.size();
     if (!usable(size)) refuse_size(size, name);
     // A file shorter than its grid gives 0 for the cells it lacks.
-    return {header, {InputFile(std::move(in)), ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, size, 2}};
+    return {head.header, {InputFile(std::move(in)), zal::maps::tile_grid_start, size, 2}};
 }
 
 void save_map(const std::string &name, const WORLD &header, const OldLayer &old, Offsets at) {

@@ -10,7 +10,6 @@
 #include <climits>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -22,11 +21,6 @@ constexpr int64_t block_size = int64_t{1024} * ZAL_OBJECT_ENTRY_SIZE;  // whole 
 int32_t moved(int32_t coordinate, int32_t offset) {
     const auto result = static_cast<int32_t>(static_cast<uint32_t>(coordinate) - static_cast<uint32_t>(offset));
     return result < 0 ? off_map : result;
-}
-
-int32_t little_word(std::span<const std::byte, 4> b) {
-    const auto u = [&](size_t i) { return static_cast<uint32_t>(b[i]); };
-    return static_cast<int32_t>(u(0) | u(1) << 8 | u(2) << 16 | u(3) << 24);
 }
 
 MovedObject moved_object(const OBJECT &object, Offsets by) {
@@ -44,14 +38,18 @@ MovedObject rebase(std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record, Offsets 
     return placed;
 }
 
-// The word at byte 40 decides alone whether the lookup refuses the file.
-bool magic_is_wrong(const InputFile &file, uint32_t &magic) {
-    std::array<std::byte, ZAL_WAD_START + 4> head{};
-    const size_t got = file.read_at(0, head);
-    int64_t position = 0;
-    return FindWadEntry(reinterpret_cast<const unsigned char *>(head.data()), got, ZAL_OBJECTS_LUMP, &position,
-                        &magic) < 0;
-}
+// The old file as the engine's reader of the container reads it.
+class OldFileBytes final : public zal::maps::FileBytes {
+public:
+    explicit OldFileBytes(const InputFile &file) : file_(file) {}
+    int64_t length() const override { return file_.length(); }
+    size_t read_at(int64_t position, std::span<uint8_t> out) const override {
+        return file_.read_at(position, std::as_writable_bytes(out));
+    }
+
+private:
+    const InputFile &file_;
+};
 
 }  // namespace
 
@@ -61,45 +59,21 @@ ObjectsFile::ObjectsFile(Stream in, const std::string &name) : file_(std::move(i
         stop_on_error("The objects file '%s' holds %lld bytes; resize takes objects files of at most %d bytes: "
                       "the map was not resized.\n",
                       name.c_str(), static_cast<long long>(file_.length()), INT32_MAX);
-    if (magic_is_wrong(file_, magic_)) {
-        lookup_ = -1;
-        return;
-    }
-    lookup_ = GetWadEntry(file_.stream(), ZAL_OBJECTS_LUMP);
-    if (has_objects_lump()) lump_ = itell(file_.stream());
+    lump_ = zal::maps::read_objects_lump(OldFileBytes(file_));
 }
 
 void ObjectsFile::write_copy(SafeOutput &out) const { out.copy(file_, 0, file_.length()); }
 
-bool ObjectsFile::directory_in_file() const {
-    std::array<std::byte, 12> head{};  // magic, lump count, directory offset
-    if (file_.read_at(ZAL_WAD_START, head) < head.size()) return false;
-    const auto count = static_cast<uint32_t>(little_word(std::span(head).subspan<4, 4>()));
-    const int64_t at = ZAL_WAD_START + int64_t{little_word(std::span(head).subspan<8, 4>())};
-    return count == 0 || (at >= 0 && at + int64_t{count} * ZAL_WAD_ENTRY_SIZE <= file_.length());
-}
-
+// A negative count holds no entries; the lump's head must be in the file.
 bool ObjectsFile::lump_in_file() const {
-    std::array<std::byte, 4> count_word{};
-    if (!has_objects_lump() || lump_ < 0 || file_.read_at(lump_, count_word) < count_word.size()) return false;
-    const int64_t count = std::max(0, little_word(count_word));
-    return lump_ + ZAL_OBJECTS_HEAD_SIZE + count * ZAL_OBJECT_ENTRY_SIZE <= file_.length();
+    return lump_.count && lump_.first() + std::max(0, *lump_.count) * int64_t{ZAL_OBJECT_ENTRY_SIZE} <= file_.length();
 }
 
 // The complete records of the lump: where the first lies and how many; none
 // when the count word isn't in the file.
 ObjectsFile::Records ObjectsFile::records() const {
-    const int64_t length = file_.length();
-    std::array<std::byte, 4> count_word{};
-    if (!has_objects_lump() || lump_ < 0 || file_.read_at(lump_, count_word) < count_word.size()) return {};
-    const int64_t first = lump_ + ZAL_OBJECTS_HEAD_SIZE;
-    const int64_t count = little_word(count_word);
-    // Complete records inside the file only.
-    const int64_t complete =
-        length < first + ZAL_OBJECT_RECORD_SIZE
-            ? 0
-            : std::min(count, (length - first - ZAL_OBJECT_RECORD_SIZE) / ZAL_OBJECT_ENTRY_SIZE + 1);
-    return {first, std::max<int64_t>(0, complete)};
+    if (!lump_.count) return {};
+    return {lump_.first(), lump_.complete};
 }
 
 // Calls visit(record) for each complete record, block by block, and write(bytes)

@@ -6,6 +6,8 @@
 #include "map_size.h"
 #include "safe_output.h"
 
+#include <zal_map_set.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,14 +27,14 @@ public:
     // The same for a file already open.
     ObjectsFile(Stream in, const std::string &name);
 
-    bool wrong_magic() const { return lookup_ < 0; }
-    uint32_t magic() const { return magic_; }
-    bool has_objects_lump() const { return lookup_ > 0; }
+    bool wrong_magic() const { return lump_.wrong_magic(); }
+    uint32_t magic() const { return lump_.lookup.magic; }
+    bool has_objects_lump() const { return lump_.found(); }
     const InputFile &file() const { return file_; }
 
     // Whether the lump directory, and the "OBJECTS " lump with all the
     // entries its count gives, lie inside the file.
-    bool directory_in_file() const;
+    bool directory_in_file() const { return lump_.directory_in_file; }
     bool lump_in_file() const;
 
     // The file byte for byte.
@@ -56,7 +58,5 @@ private:
     template <typename Visit, typename Write> void each_block(Records r, Visit visit, Write write) const;
 
     InputFile file_;
-    int lookup_ = 0;
-    int64_t lump_ = 0;    // file position of the lump's data
-    uint32_t magic_ = 0;  // the word at byte 40 when it is wrong
+    zal::maps::ObjectsLump lump_;
 };

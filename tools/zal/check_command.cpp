@@ -18,6 +18,7 @@
 #include "check_run.h"
 #include "gnu_report.h"
 #include "json_report.h"
+#include "option_numbers.h"
 #include "sarif_report.h"
 #include "script_source.h"
 
@@ -130,7 +131,7 @@ Command add_check(CLI::App &zal) {
         ->capture_default_str();
     check->add_option("-j,--jobs", options->jobs, "Check N files at once (default: one a core)")
         ->type_name("N")
-        ->check(CLI::Range(1u, 1024u));
+        ->transform(number_in(1u, 1024u));
     return {check, [options] {
                 try {
                     return run_check(*options);

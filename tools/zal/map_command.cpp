@@ -2,6 +2,7 @@
 // map-set library; they parse options, render and choose the exit status.
 #include "commands.h"
 #include "map_info.h"
+#include "option_numbers.h"
 
 #include "interrupts.h"
 #include "map_report.h"
@@ -138,13 +139,13 @@ Command add_map(CLI::App &zal) {
     preview_app->add_option("base", p.base, "The map's base name (BASE or BASE.map)")->required();
     preview_app->add_option("-o,--output", p.output, "The PNG file to write")->required();
     preview_app->add_option("--scale", p.scale, "Pixels per cell, each way (default 8, or the tile size)")
-        ->check(CLI::Range(1, 256));
+        ->transform(number_in(1, 256));
     preview_app->add_option("--layers", p.layers, "Layers to draw, by commas: tiles,roofs,light,objects")
         ->delimiter(',')
         ->check(CLI::IsMember({"tiles", "roofs", "light", "objects"}));
     CLI::Option *tile_size =
         preview_app->add_option("--tile-size", p.tile_size, "Pixels a side of one tile in the tileset")
-            ->check(CLI::Range(1, 1024));
+            ->transform(number_in(1, 1024));
     preview_app->add_option("--tileset", p.tileset, "A CEL, PCX or JPEG image; tile n is its n-th tile, row by row")
         ->needs(tile_size);
     tile_size->needs("--tileset");

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "text_forms.h"
+#include "utf8.h"
 
 namespace zal {
 

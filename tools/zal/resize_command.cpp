@@ -13,6 +13,7 @@
 #include "map_file.h"
 #include "names.h"
 #include "old_files.h"
+#include "option_numbers.h"
 #include "resize_plan.h"
 #include "recovery.h"
 #include "resize_preview.h"
@@ -20,7 +21,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -38,19 +38,6 @@ struct Options {
 int usage_error(const std::string& message) {
   std::fprintf(stderr, "zal: error: %s\n", message.c_str());
   return kExitUsage;
-}
-
-// Two decimal numbers of 32 bits joined by `separator`, nothing else.
-std::optional<std::pair<int32_t, int32_t>> number_pair(const std::string& text, char separator) {
-  const size_t at = text.find(separator);
-  if (at == std::string::npos) return std::nullopt;
-  int32_t a = 0, b = 0;
-  const char *begin = text.data(), *middle = begin + at, *end = begin + text.size();
-  const auto first = std::from_chars(begin, middle, a);
-  const auto second = std::from_chars(middle + 1, end, b);
-  if (first.ec != std::errc() || first.ptr != middle || second.ec != std::errc() || second.ptr != end)
-    return std::nullopt;
-  return std::pair{a, b};
 }
 
 // The engine's and the resizer's messages (a panic, a file that can't be
@@ -121,8 +108,8 @@ int run_resize(const Options& options) {
   catch_interrupts();
   const std::string in = without_map_extension(options.base);
   const std::string out = without_map_extension(options.output);
-  const auto size = number_pair(options.size, 'x');
-  const auto offset = number_pair(options.offset, ',');
+  const auto size = option_pair(options.size, 'x');
+  const auto offset = option_pair(options.offset, ',');
   if (!size) return usage_error("--size wants WIDTHxHEIGHT, such as 64x48; got '" + options.size + "'");
   if (!offset) return usage_error("--offset wants X,Y, such as 8,-4; got '" + options.offset + "'");
   if (!base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
@@ -217,7 +204,7 @@ Command add_resize(CLI::App& zal) {
       "Draw the old map as a PNG picture with the new map's frame (cyan) and the objects that would leave "
       "it (magenta) before the run; also with --dry-run");
   app->add_option("--scale", options->scale, "Pixels per cell of the preview (default 8, less for a large map)")
-      ->check(CLI::Range(1, 256))
+      ->transform(number_in(1, 256))
       ->needs(preview);
   app->footer(
       "Example: zal resize maps/village --size 64x48 --offset=-8,4 --output maps/village-wide\n"

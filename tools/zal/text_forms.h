@@ -11,10 +11,6 @@ namespace zal {
 // that a finding stays on one line; every other byte as it is.
 std::string one_line(std::string_view text);
 
-// The length of the well-formed UTF-8 sequence that text (not empty) starts
-// with, 0 when none does (no overlong forms, no surrogates).
-std::size_t sequence_length(std::string_view text);
-
 // Whether text is well-formed UTF-8.
 bool is_utf8(std::string_view text);
 

@@ -1,6 +1,8 @@
 // Reading Content-Length frames: header lines up to a blank line, then the body.
 #include "frame_reader.h"
 
+#include "name_fold.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -12,17 +14,10 @@ namespace {
 
 constexpr std::size_t chunk = std::size_t{64} << 10;
 
-bool same_name(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // The value of a "Content-Length: N" line; none for another header.
 std::optional<std::optional<std::size_t>> content_length(std::string_view line) {
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !same_name(line.substr(0, colon), "content-length")) return std::nullopt;
+    if (colon == std::string_view::npos || !pagelint::same_folded(line.substr(0, colon), "content-length")) return std::nullopt;
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);

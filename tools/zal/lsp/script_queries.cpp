@@ -15,12 +15,7 @@ using pagelint::IndexedLink;
 using pagelint::IndexedPage;
 using pagelint::ScriptIndex;
 
-// As lookups fold names: A to Z only.
-std::string folded(std::string_view name) {
-    std::string out(name);
-    for (char &c : out) c = pagelint::fold(c);
-    return out;
-}
+using pagelint::folded;
 
 // Items of a range sorted by line (from 1) that stand on `line` (from 0).
 template <class Item>

@@ -1,27 +1,25 @@
 // UTF-16 and byte columns of a line, and the line starts of a text.
 #include "text_positions.h"
 
+#include "utf8.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace zal::lsp {
 
 namespace {
 
-// Bytes of the UTF-8 sequence that begins with `lead`, and the UTF-16 units
-// of its character. A byte that cannot begin one counts as one character of
-// one unit, as a decoder that replaces it would show it.
+// Bytes of the character that begins at `at`, and its UTF-16 units. A byte
+// that is not part of a well-formed sequence counts as one character of one
+// unit, as the replacement character the client is sent in its place.
 struct Step {
     std::size_t bytes;
     std::int64_t units;
 };
 
 Step step_at(std::string_view line, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(line[at]);
-    std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (bytes > 1 && lead >= 0xF8) bytes = 1;
-    if (at + bytes > line.size()) return {1, 1};
-    for (std::size_t k = 1; k < bytes; ++k)
-        if ((static_cast<unsigned char>(line[at + k]) & 0xC0) != 0x80) return {1, 1};
+    const std::size_t bytes = std::max<std::size_t>(1, sequence_length(line.substr(at)));
     return {bytes, bytes == 4 ? 2 : 1};
 }
 

@@ -1,6 +1,8 @@
 // Value counts of a grid layer.
 #include "layer_stats.h"
 
+#include <duvazav_bytes.hpp>
+
 namespace zal::mapset {
 
 LayerCounter::LayerCounter(int cell_bytes)
@@ -11,7 +13,7 @@ void LayerCounter::add(std::span<const uint8_t> raw) {
         for (uint8_t v : raw) ++histogram_[v];
         return;
     }
-    for (size_t i = 0; i + 1 < raw.size(); i += 2) ++histogram_[raw[i] | raw[i + 1] << 8];
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) ++histogram_[duvazav::load_little<uint16_t>(&raw[i])];
 }
 
 void LayerCounter::finish(LayerStats &stats) const {

@@ -1,6 +1,8 @@
 // Loading the grid layers of a checked map set.
 #include "map_layers.h"
 
+#include <duvazav_bytes.hpp>
+
 namespace zal::mapset {
 
 namespace {
@@ -14,7 +16,7 @@ std::vector<Cell> load(const std::string &name, int64_t first, int64_t cells) {
         const auto into = std::span(layer).subspan(static_cast<size_t>(at));
         for (size_t i = 0; i < raw.size() / sizeof(Cell); ++i) {
             if constexpr (sizeof(Cell) == 2)
-                into[i] = static_cast<Cell>(raw[2 * i] | raw[2 * i + 1] << 8);  // little-endian
+                into[i] = duvazav::load_little<Cell>(&raw[2 * i]);
             else
                 into[i] = raw[i];
         }
@@ -30,7 +32,7 @@ MapLayers load_layers(const MapReport &report, LayerChoice choice) {
     layers.size = *report.size;
     const int64_t cells = layers.size.cells();
     if (choice.tiles && report.tiles.readable)
-        layers.tiles = load<uint16_t>(report.files.tiles, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, cells);
+        layers.tiles = load<uint16_t>(report.files.tiles, maps::tile_grid_start, cells);
     if (choice.rooftops && report.rooftops.readable)
         layers.rooftops = load<uint8_t>(report.files.rooftops, ZAL_SIGNATURE_SIZE, cells);
     if (choice.lightmaps && report.lightmaps.readable)

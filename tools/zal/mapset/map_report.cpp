@@ -2,11 +2,9 @@
 #include "map_report.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -58,10 +56,9 @@ private:
         return stream;
     }
 
+    // The stream is at the file's start.
     bool signature(IFILE *stream, const std::string &name, const unsigned char *expected) {
-        std::array<uint8_t, ZAL_SIGNATURE_SIZE> found{};
-        const bool passed = read_bytes(stream, 0, found) == found.size() &&
-                            std::memcmp(found.data(), expected, found.size()) == 0;
+        const bool passed = maps::read_signature(stream, expected);
         check(name, "signature", passed, passed ? "" : "not the signature of this kind of map file");
         return passed;
     }
@@ -85,28 +82,27 @@ private:
         const std::string &name = report_.files.tiles;
         auto stream = open(name);
         if (!stream || !signature(stream->get(), name, zal_map_signature)) return;
-        WORLD header{};
-        if (file_length(name) < ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE) {
+        const maps::MapHead head = maps::read_map_head(stream->get());
+        if (!head.whole) {
             check(name, "header", false, "the file ends inside the header record");
             return;
         }
-        iseek(stream->get(), ZAL_SIGNATURE_SIZE, 0);
-        read_WORLD(&header, stream->get());
-        const bool current = header.version == ZAL_MAP_VERSION;
-        check(name, "version", current,
-              current ? format("0x%X", header.version) : format("0x%X, 0x%X expected", header.version, ZAL_MAP_VERSION));
-        if (!current) return;
-        const MapSize size{header.width, header.height};
-        const bool usable = size.width >= 1 && size.height >= 1 && size.cells() <= max_cells;
+        const WORLD &header = head.header;
+        check(name, "version", head.current(),
+              head.current() ? format("0x%X", header.version)
+                             : format("0x%X, 0x%X expected", header.version, ZAL_MAP_VERSION));
+        if (!head.current()) return;
+        const MapSize size = head.size();
+        const bool usable = maps::usable(size);
         check(name, "size", usable,
               format("%" PRId32 " x %" PRId32 "%s", size.width, size.height,
                      usable ? "" : ", not a size a map can have"));
         if (!usable) return;
         report_.size = size;
         report_.header = header;
-        length(name, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE + 2 * size.cells(), "192 + 2 x width x height");
+        length(name, maps::tile_grid_length(size), "192 + 2 x width x height");
         report_.tiles.readable = true;
-        count(stream->get(), ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2, report_.tiles);
+        count(stream->get(), maps::tile_grid_start, 2, report_.tiles);
     }
 
     void byte_layer(const std::string &name, const unsigned char *expected, LayerStats &stats) {
@@ -114,7 +110,7 @@ private:
         if (!stream || !signature(stream->get(), name, expected)) return;
         stats.readable = report_.size.has_value();
         if (!report_.size) return;  // no size to hold the layer against
-        length(name, ZAL_SIGNATURE_SIZE + report_.size->cells(), "40 + width x height");
+        length(name, maps::byte_layer_length(*report_.size), "40 + width x height");
         count(stream->get(), ZAL_SIGNATURE_SIZE, 1, stats);
     }
 
@@ -129,32 +125,22 @@ private:
         const int64_t size = std::max<int64_t>(0, ifilelength(stream->get()));
         std::vector<uint8_t> image(static_cast<size_t>(size));
         image.resize(read_bytes(stream->get(), 0, image));
-        int64_t lump = 0;
-        uint32_t magic = 0;
-        const int found = FindWadEntry(image.data(), image.size(), ZAL_OBJECTS_LUMP, &lump, &magic);
-        check(name, "container", found >= 0, found >= 0 ? "" : format("word 0x%X at byte 40, not \"PWAD\"", magic));
-        if (found < 0) return;
-        const bool in_file = found > 0 && lump >= 0 && lump + 4 <= size;
-        check(name, "objects lump", in_file,
-              found == 0 ? "no \"OBJECTS \" lump" : in_file ? "" : "the lump's data lies outside the file");
-        if (!in_file) return;
-        const auto at = static_cast<size_t>(lump);
-        const int32_t count = static_cast<int32_t>(image[at] | image[at + 1] << 8 | image[at + 2] << 16 |
-                                                   static_cast<uint32_t>(image[at + 3]) << 24);
+        const maps::ObjectsLump lump = maps::read_objects_lump(maps::ImageBytes(image));
+        check(name, "container", !lump.wrong_magic(),
+              lump.wrong_magic() ? format("word 0x%X at byte 40, not \"PWAD\"", lump.lookup.magic) : "");
+        if (lump.wrong_magic()) return;
+        check(name, "objects lump", lump.count.has_value(),
+              !lump.found() ? "no \"OBJECTS \" lump" : lump.count ? "" : "the lump's data lies outside the file");
+        if (!lump.count) return;
+        const int32_t count = *lump.count;
         report_.record_count = count;
-        const int64_t first = lump + ZAL_OBJECTS_HEAD_SIZE;
-        const int64_t held = size < first ? 0 : (size - first) / ZAL_OBJECT_ENTRY_SIZE;
-        const bool fits = count >= 0 && count <= held;
+        const bool fits = count >= 0 && count <= lump.held;
         check(name, "records", fits,
               fits ? format("%" PRId32 " objects", count)
-                   : format("a count of %" PRId32 " objects, the file holds %" PRId64, count, held));
-        // Complete records only: the last entry may lack its 32 trailing bytes.
-        const int64_t complete = size < first + ZAL_OBJECT_RECORD_SIZE
-                                     ? 0
-                                     : (size - first - ZAL_OBJECT_RECORD_SIZE) / ZAL_OBJECT_ENTRY_SIZE + 1;
-        const int64_t records = std::clamp<int64_t>(count, 0, complete);
-        report_.objects.reserve(static_cast<size_t>(records));
-        for (int64_t i = 0; i < records; ++i) {
+                   : format("a count of %" PRId32 " objects, the file holds %" PRId64, count, lump.held));
+        const int64_t first = lump.first();
+        report_.objects.reserve(static_cast<size_t>(lump.complete));
+        for (int64_t i = 0; i < lump.complete; ++i) {
             OBJECT object{};
             unpack_OBJECT(&object, std::span(image).subspan(static_cast<size_t>(first + i * ZAL_OBJECT_ENTRY_SIZE)).data());
             std::optional<bool> inside;

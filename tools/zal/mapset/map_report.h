@@ -6,7 +6,7 @@
 #include "layer_stats.h"
 #include "map_files.h"
 
-#include <zal_maps.h>
+#include <zal_map_set.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -23,11 +23,7 @@ struct Check {
     std::string detail;  // what was found, and on failure what was expected
 };
 
-struct MapSize {
-    int32_t width;
-    int32_t height;
-    int64_t cells() const { return int64_t{width} * height; }
-};
+using zal::maps::MapSize;
 
 struct ObjectPlace {
     int32_t id;
@@ -49,10 +45,6 @@ struct MapReport {
 
     bool passed() const;
 };
-
-// The largest cell count whose .map file length still fits a stream's
-// 32-bit length.
-inline constexpr int64_t max_cells = (INT32_MAX - (ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE)) / 2;
 
 // Reads the four files of BASE (or BASE.map) and checks them; never ends the
 // run. with_stats false skips the value counts of the layers.
