@@ -24,6 +24,8 @@ namespace {
 
 }  // namespace
 
+namespace resize {
+
 void stop(const char *format, ...) {
     va_list args;
     va_start(args, format);
@@ -39,3 +41,5 @@ void stop_on_error(const char *format, ...) {
     va_end(args);
     refuse();
 }
+
+}  // namespace resize

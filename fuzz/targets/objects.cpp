@@ -35,7 +35,7 @@ uint32_t moved(uint32_t coordinate, int32_t offset) {
 }
 
 // The old file with each complete record of the lump re-based.
-std::string expected_copy(Bytes file, int64_t lump, Offsets by) {
+std::string expected_copy(Bytes file, int64_t lump, resize::Offsets by) {
     std::string copy(file.begin(), file.end());
     if (lump < 0 || static_cast<uint64_t>(lump) + 4 > file.size()) return copy;
     const auto count = static_cast<int32_t>(word_at(file, static_cast<size_t>(lump)));
@@ -55,7 +55,7 @@ std::string expected_copy(Bytes file, int64_t lump, Offsets by) {
 
 void objects(Bytes data) {
     Fields in(data);
-    const Offsets by{in.i32(), in.i32()};
+    const resize::Offsets by{in.i32(), in.i32()};
     char name[9] = {};
     std::ranges::copy(in.take(8), name);
     const Bytes file = in.rest();
@@ -66,7 +66,7 @@ void objects(Bytes data) {
     uint32_t magic = 0;
     const int found = FindWadEntry(file.data(), file.size(), name, &position, &magic);
     guarded([&] {
-        const Stream stream = open_input(old_name);
+        const resize::Stream stream = resize::open_input(old_name);
         const int on_stream = GetWadEntry(stream.get(), name);
         expect(found >= 0, "GetWadEntry took a magic that FindWadEntry refuses");
         expect(on_stream == found, "GetWadEntry and FindWadEntry disagree");
@@ -78,7 +78,7 @@ void objects(Bytes data) {
 
     std::filesystem::remove(new_name);
     guarded([&] {
-        objects_pass(old_name, std::nullopt, by, new_name);
+        resize::objects_pass(old_name, std::nullopt, by, new_name);
         int64_t lump = -1;
         uint32_t ignored = 0;
         if (FindWadEntry(file.data(), file.size(), ZAL_OBJECTS_LUMP, &lump, &ignored) != 1) lump = -1;

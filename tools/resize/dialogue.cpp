@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace resize {
+
 namespace {
 
 void expect(Got got) {
@@ -60,3 +62,5 @@ std::string ask_output_base(ConsoleInput &in) {
     check_base_length(base);
     return base;
 }
+
+}  // namespace resize

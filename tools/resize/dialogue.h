@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace resize {
+
 // Asks until a usable size is confirmed with "y" or "Y"; starts from the old
 // size, which a width or height that isn't a number keeps.
 MapSize ask_size(ConsoleInput &in, MapSize old);
@@ -17,3 +19,5 @@ Offsets ask_offsets(ConsoleInput &in);
 
 // One word; refuses a base too long for the extensions.
 std::string ask_output_base(ConsoleInput &in);
+
+}  // namespace resize

@@ -3,6 +3,8 @@
 
 #include "map_file.h"
 
+namespace resize {
+
 void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output,
                const Progress &progress) {
     progress("Processing Map\n");
@@ -18,3 +20,5 @@ void layer_pass(const LayerKind &kind, const std::string &input, std::optional<O
     progress("Saving...\n");
     save_layer(kind, output, old, new_size, at);
 }
+
+}  // namespace resize

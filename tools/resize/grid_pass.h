@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace resize {
+
 // The new map, as the dialogue set it up.
 struct NewMap {
     WORLD header{};
@@ -24,3 +26,5 @@ void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const s
 // Opens the old layer unless it is given already open.
 void layer_pass(const LayerKind &kind, const std::string &input, std::optional<OldLayer> opened, MapSize old_size,
                 MapSize new_size, Offsets at, const std::string &output, const Progress &progress = print_progress);
+
+}  // namespace resize

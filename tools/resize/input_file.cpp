@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace resize {
+
 void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name) {
     unsigned char found[ZAL_SIGNATURE_SIZE];
     if (iread(found, sizeof found, stream) != sizeof found || std::memcmp(found, signature, sizeof found) != 0)
@@ -53,3 +55,5 @@ size_t InputFile::read_at(int64_t position, std::span<std::byte> out) const {
     }
     return done;
 }
+
+}  // namespace resize

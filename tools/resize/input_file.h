@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+namespace resize {
+
 struct StreamCloser {
     void operator()(IFILE *stream) const { iclose(stream); }
 };
@@ -50,3 +52,5 @@ private:
     int64_t origin_;
     int64_t length_;
 };
+
+}  // namespace resize

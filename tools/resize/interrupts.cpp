@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace resize {
+
 namespace {
 
 constexpr int caught[] = {SIGINT, SIGTERM, SIGHUP};
@@ -63,3 +65,5 @@ InterruptsWait::InterruptsWait() {
 }
 
 InterruptsWait::~InterruptsWait() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+}  // namespace resize

@@ -6,6 +6,8 @@
 
 #include <signal.h>
 
+namespace resize {
+
 // The line is "Interrupted (SIGINT): " and the outcome, as "the map was not
 // resized".
 void catch_interrupts(const char *outcome = "the map was not resized");
@@ -26,3 +28,5 @@ private:
 // From the first move of the final switch on, an interrupt waits: the switch
 // and the run end as if it had come later, and nothing of it is lost.
 void defer_interrupts();
+
+}  // namespace resize

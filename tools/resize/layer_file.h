@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace resize {
+
 struct LayerKind {
     const char *extension;
     const unsigned char *signature;
@@ -22,3 +24,5 @@ OldLayer open_layer(const LayerKind &kind, Stream in, const std::string &name, M
 
 // The signature, then the old layer's cells cut or extended to the new size.
 void save_layer(const LayerKind &kind, const std::string &name, const OldLayer &old, MapSize size, Offsets at);
+
+}  // namespace resize

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace resize {
 namespace {
 
 // Finishes or undoes what a killed run left of that map set; the caller holds
@@ -47,9 +48,7 @@ void warn_damaged(const ResizePlan &plan) {
                      d.what.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int run(int argc, char **argv) {
     std::fputs("Zal Map Resizer 1.2\n===================\n\n", stdout);
     if (argc < 2) {
         std::fputs("resize <mapfile>\n", stdout);
@@ -82,3 +81,8 @@ int main(int argc, char **argv) {
     std::fputs("All done!\n", stdout);
     return 0;
 }
+
+}  // namespace
+}  // namespace resize
+
+int main(int argc, char **argv) { return resize::run(argc, argv); }

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+namespace resize {
+
 namespace {
 
 // A size the resizer can't work with. A cell count of 0 or below goes to the
@@ -42,3 +44,5 @@ void save_map(const std::string &name, const WORLD &header, const OldLayer &old,
     copy_grid(old, {header.width, header.height}, at, out);
     out.commit();
 }
+
+}  // namespace resize

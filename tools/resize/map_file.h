@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace resize {
+
 struct OldMap {
     WORLD header;
     OldLayer tiles;  // in the map's size
@@ -20,3 +22,5 @@ OldMap load_map(const std::string &name);
 // The signature, the header, then the old tiles cut or extended to the
 // header's size.
 void save_map(const std::string &name, const WORLD &header, const OldLayer &old, Offsets at);
+
+}  // namespace resize

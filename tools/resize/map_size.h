@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace resize {
+
 struct MapSize {
     int32_t width;
     int32_t height;
@@ -29,3 +31,5 @@ inline bool usable(MapSize size) {
 inline uint32_t memory_kb(MapSize size) {
     return static_cast<uint32_t>(size.width) * static_cast<uint32_t>(size.height) * 9u >> 10;
 }
+
+}  // namespace resize

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace resize {
+
 namespace {
 
 // A file name holds 255 characters, and the extensions take four.
@@ -33,3 +35,5 @@ std::string input_base_name(const char *argument) {
     if (std::string(argument).find('.') != std::string::npos) std::printf("Filename base is '%s'\n\n", base.c_str());
     return base;
 }
+
+}  // namespace resize

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace resize {
+
 // The four files of a map set, in the order of their passes' names.
 inline constexpr const char *map_extensions[] = {".map", ".mz1", ".mz2", ".mz3"};
 
@@ -21,3 +23,5 @@ bool names_a_set(const std::string &base);
 // the run when it does not.
 bool base_length_fits(const std::string &base);
 void check_base_length(const std::string &base);
+
+}  // namespace resize

@@ -13,6 +13,8 @@
 #include <array>
 #include <vector>
 
+namespace resize {
+
 namespace {
 
 constexpr uint16_t off_map = 65535;  // a coordinate moved below 0
@@ -143,3 +145,5 @@ std::vector<MovedObject> ObjectsFile::moved_objects(Offsets by) const {
         [](std::span<const std::byte>) {});
     return objects;
 }
+
+}  // namespace resize

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 // An object record of the lump, with its position before and after the move.
 struct MovedObject {
     int32_t id;
@@ -60,3 +62,5 @@ private:
     int64_t lump_ = 0;    // file position of the lump's data
     uint32_t magic_ = 0;  // the word at byte 40 when it is wrong
 };
+
+}  // namespace resize

@@ -6,6 +6,8 @@
 
 #include <zal_maps.h>
 
+namespace resize {
+
 std::vector<MovedObject> objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by,
                                       const std::string &output, const Progress &progress) {
     progress("Copying Objects..\n");
@@ -28,3 +30,5 @@ std::vector<MovedObject> objects_pass(const std::string &input, std::optional<Ob
     out.commit();
     return moved;
 }
+
+}  // namespace resize

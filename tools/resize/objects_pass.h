@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 // Opens the old objects file unless it is given already open. Returns the
 // records of the "OBJECTS " lump as moved (none without the lump).
 std::vector<MovedObject> objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output,
                   const Progress &progress = print_progress);
+
+}  // namespace resize

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace resize {
+
 namespace {
 
 struct FileCloser {
@@ -32,3 +34,5 @@ Stream OpenedFile::take() {
 OldFiles open_old_files(const std::string &base) {
     return {open_quietly(base + ".mz2"), open_quietly(base + ".mz1"), open_quietly(base + ".mz3")};
 }
+
+}  // namespace resize

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace resize {
+
 // An old file by name, open unless it could not be opened.
 struct OpenedFile {
     std::string name;
@@ -24,3 +26,5 @@ struct OldFiles {
 };
 
 OldFiles open_old_files(const std::string &base);
+
+}  // namespace resize

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace resize {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,3 +85,5 @@ bool sync_folder(const std::string &folder) {
     errno = error;
     return synced;
 }
+
+}  // namespace resize

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace resize {
+
 // A name that is a link is written through to the file it leads to, also
 // one that does not exist yet (which opening the name for writing creates).
 std::string output_target(const std::string &name);
@@ -26,3 +28,5 @@ std::string journal_name(const std::string &base);
 // Syncs a folder, so that the renames and removals made in it last; false
 // (errno set) when it can't.
 bool sync_folder(const std::string &folder);
+
+}  // namespace resize

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <functional>
 
+namespace resize {
+
 using Progress = std::function<void(const char *line)>;
 
 inline void print_progress(const char *line) { std::fputs(line, stdout); }
+
+}  // namespace resize

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace resize {
+
 namespace {
 
 // The new header carries the old one's kept words and trailing block.
@@ -118,3 +120,5 @@ void execute(ResizePlan &plan, const Progress &progress, const std::function<voi
                out + lightmaps.extension, progress);
     switch_map_set(out);
 }
+
+}  // namespace resize

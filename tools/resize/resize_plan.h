@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 struct ResizeRequest {
     MapSize size{};
     Offsets at{};
@@ -90,3 +92,5 @@ void list_objects(ResizePlan &plan);
 // after the objects pass, with the plan's objects filled. Ends the run on a failure, leaving the old files
 // and no new one.
 void execute(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done);
+
+}  // namespace resize

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace resize {
+
 namespace {
 
 // A file that could not be opened for writing in place is not replaced
@@ -168,3 +170,5 @@ void SafeOutput::fail(int error) {
     temp_.clear();
     unable_to_write(name_, error);
 }
+
+}  // namespace resize

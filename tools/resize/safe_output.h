@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 // A complete output waiting under its temporary name, still open so that
 // its data can be synced before the move.
 struct HeldOutput {
@@ -71,3 +73,5 @@ private:
     bool buffered_ = false;          // the kernel cannot copy between these files
     std::vector<std::byte> buffer_;  // for copies through memory, made once
 };
+
+}  // namespace resize

@@ -20,6 +20,8 @@
 #include <set>
 #include <vector>
 
+namespace resize {
+
 namespace {
 
 int file_index(const std::string &base, const HeldOutput &output) {
@@ -78,3 +80,5 @@ void switch_map_set(const std::string &base) {
     // A journal that a power cut brings back finds nothing left to move.
     unlink(journal.c_str());
 }
+
+}  // namespace resize

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace resize {
+
 void stop(const char *format, ...) {
     va_list args;
     va_start(args, format);
@@ -20,3 +22,5 @@ void stop_on_error(const char *format, ...) {
     va_end(args);
     std::exit(1);
 }
+
+}  // namespace resize

@@ -4,5 +4,9 @@
 
 #include <duvazav.h>
 
+namespace resize {
+
 [[noreturn]] void stop(const char *format, ...) DUVAZAV_PRINTF(1, 2);
 [[noreturn]] void stop_on_error(const char *format, ...) DUVAZAV_PRINTF(1, 2);
+
+}  // namespace resize

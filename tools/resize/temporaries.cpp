@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstring>
 
+namespace resize::temporaries {
+
 namespace {
 
 struct Slot {
@@ -22,12 +24,10 @@ struct Slot {
 Slot slots[8];
 
 struct RemoveAtExit {
-    ~RemoveAtExit() { temporaries::remove_all(); }
+    ~RemoveAtExit() { remove_all(); }
 } remove_at_exit;
 
 }  // namespace
-
-namespace temporaries {
 
 void add(const std::string &path) {
     if (path.size() >= PATH_MAX) stop_on_error("resize: the file name '%s' is too long.\n", path.c_str());
@@ -50,4 +50,4 @@ void remove_all() noexcept {
         if (slot.used.exchange(false)) unlink(slot.path);
 }
 
-}  // namespace temporaries
+}  // namespace resize::temporaries

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace temporaries {
+namespace resize::temporaries {
 
 void add(const std::string &path);
 // The file was moved to its name, removed, or is kept on purpose.
@@ -13,4 +13,4 @@ void forget(const std::string &path);
 // Unlinks every file still registered; safe inside a signal handler.
 void remove_all() noexcept;
 
-}  // namespace temporaries
+}  // namespace resize::temporaries

@@ -73,24 +73,24 @@ class MessagesToStderr {
 };
 
 // Damaged old files refuse the run unless it is allowed, then they are warned of.
-bool refuse_damaged(const ResizePlan& plan, bool allowed) {
-  for (const DamagedFile& d : plan.damaged)
+bool refuse_damaged(const resize::ResizePlan& plan, bool allowed) {
+  for (const resize::DamagedFile& d : plan.damaged)
     std::fprintf(stderr, "zal: %s: '%s' is damaged: %s%s\n", allowed ? "warning" : "error", d.file.c_str(),
                  d.what.c_str(), allowed ? "" : "; --allow-damaged resizes it as it is");
   return !allowed && !plan.damaged.empty();
 }
 
-void print_objects(const ResizePlan& plan) {
+void print_objects(const resize::ResizePlan& plan) {
   std::printf("Objects: %zu, %lld of them outside the new map%s\n", plan.objects_moved.size(),
               static_cast<long long>(plan.outside), plan.outside > 0 ? ":" : ".");
-  for (const MovedObject& o : plan.objects_moved) {
-    if (inside(o, plan.new_size)) continue;
+  for (const resize::MovedObject& o : plan.objects_moved) {
+    if (resize::inside(o, plan.new_size)) continue;
     std::printf("  object %d: column %d, row %d -> column %d, row %d\n", o.id, o.old_x, o.old_y, o.new_x, o.new_y);
   }
 }
 
-void print_plan(const ResizePlan& plan) {
-  const MapSize old_size = plan.old.tiles.size;
+void print_plan(const resize::ResizePlan& plan) {
+  const resize::MapSize old_size = plan.old.tiles.size;
   std::printf("Old map: '%s', %dx%d\n", plan.input_base.c_str(), old_size.width, old_size.height);
   std::printf("New map: '%s', %dx%d, from old column %d, row %d\n", plan.output_base.c_str(), plan.new_size.width,
               plan.new_size.height, plan.at.x, plan.at.y);
@@ -109,8 +109,8 @@ bool say_pending_journals(const std::string& in, const std::string& out) {
   bool any = false;
   for (const std::string* base : {&in, &out}) {
     if (base == &out && out == in) break;
-    if (const auto pending = pending_journal(*base)) {
-      std::fputs(pending_text(*base, *pending).c_str(), stdout);
+    if (const auto pending = resize::pending_journal(*base)) {
+      std::fputs(resize::pending_text(*base, *pending).c_str(), stdout);
       any = true;
     }
   }
@@ -118,23 +118,23 @@ bool say_pending_journals(const std::string& in, const std::string& out) {
 }
 
 int run_resize(const Options& options) {
-  catch_interrupts();
-  const std::string in = without_map_extension(options.base);
-  const std::string out = without_map_extension(options.output);
+  resize::catch_interrupts();
+  const std::string in = resize::without_map_extension(options.base);
+  const std::string out = resize::without_map_extension(options.output);
   const auto size = number_pair(options.size, 'x');
   const auto offset = number_pair(options.offset, ',');
   if (!size) return usage_error("--size wants WIDTHxHEIGHT, such as 64x48; got '" + options.size + "'");
   if (!offset) return usage_error("--offset wants X,Y, such as 8,-4; got '" + options.offset + "'");
-  if (!base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
-  const ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, out};
-  switch (check_request(request)) {
-    case PlanError::unusable_size:
-      return usage_error("a map must be at least 1x1 and hold at most " + std::to_string(max_cells) + " cells");
-    case PlanError::base_too_long: return usage_error("the output base name '" + out + "' is too long");
-    case PlanError::not_a_set:
+  if (!resize::base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
+  const resize::ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, out};
+  switch (resize::check_request(request)) {
+    case resize::PlanError::unusable_size:
+      return usage_error("a map must be at least 1x1 and hold at most " + std::to_string(resize::max_cells) + " cells");
+    case resize::PlanError::base_too_long: return usage_error("the output base name '" + out + "' is too long");
+    case resize::PlanError::not_a_set:
       return usage_error("--output wants the new map set's base name, such as maps/village-wide; got '" +
                          options.output + "'");
-    case PlanError::none: break;
+    case resize::PlanError::none: break;
   }
   if (!options.preview.empty())
     if (const auto refused = refuse_preview_name(in, out, options.preview)) return usage_error(*refused);
@@ -142,21 +142,21 @@ int run_resize(const Options& options) {
     std::puts("Dry run: nothing was written; a run would first recover as above, so its plan is not shown.");
     return kExitFailed;
   }
-  std::optional<SetLock> lock;
-  std::optional<ResizePlan> plan;
+  std::optional<resize::SetLock> lock;
+  std::optional<resize::ResizePlan> plan;
   {
     const MessagesToStderr messages;
     if (!options.dry_run) {
-      const SetLock input_lock(in, say_waiting);
-      if (!recover_and_say(in)) return kExitFailed;
+      const resize::SetLock input_lock(in, resize::say_waiting);
+      if (!resize::recover_and_say(in)) return kExitFailed;
     }
-    OldMap old = load_map(in + ".map");
-    OldFiles others = open_old_files(in);
+    resize::OldMap old = resize::load_map(in + ".map");
+    resize::OldFiles others = resize::open_old_files(in);
     if (!options.dry_run) {
-      lock.emplace(out, say_waiting);
-      if (!recover_and_say(out)) return kExitFailed;
+      lock.emplace(out, resize::say_waiting);
+      if (!resize::recover_and_say(out)) return kExitFailed;
     }
-    plan.emplace(plan_resize(in, std::move(old), std::move(others), request));
+    plan.emplace(resize::plan_resize(in, std::move(old), std::move(others), request));
   }
   if (const auto& shared = plan->shares_input)
     return usage_error("'" + shared->output + "' is the old map's file '" + shared->input +
@@ -166,7 +166,7 @@ int run_resize(const Options& options) {
   if (plan->replaces_other && !options.force)
     return usage_error("'" + out + "' would replace an existing map set; give --force to replace it");
   if (refuse_damaged(*plan, options.allow_damaged)) return kExitFailed;
-  if (options.dry_run || !options.preview.empty()) list_objects(*plan);
+  if (options.dry_run || !options.preview.empty()) resize::list_objects(*plan);
   if (!options.preview.empty()) {
     if (const auto failed = write_resize_preview(*plan, options.preview, options.scale)) {
       std::fprintf(stderr, "zal: error: %s\n", failed->c_str());
@@ -185,8 +185,8 @@ int run_resize(const Options& options) {
   const bool show_progress = isatty(STDERR_FILENO) != 0;
   {
     const MessagesToStderr messages;
-    execute(*plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
-            [](const ResizePlan&) {});
+    resize::execute(*plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
+            [](const resize::ResizePlan&) {});
   }
   std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), out.c_str(), plan->new_size.width,
               plan->new_size.height);

@@ -39,9 +39,9 @@ PngFile::PngFile(const std::string &path, uint32_t width, uint32_t height) : pat
     name.insert(name.end(), suffix, suffix + sizeof suffix);
     int fd = -1;
     {
-        const InterruptsWait wait;  // until an interrupt knows to remove it
+        const resize::InterruptsWait wait;  // until an interrupt knows to remove it
         fd = mkstemp(name.data());
-        if (fd >= 0) temporaries::add(name.data());
+        if (fd >= 0) resize::temporaries::add(name.data());
     }
     if (fd < 0) {
         error_ = "cannot create " + path + ": " + std::strerror(errno);
@@ -70,7 +70,7 @@ PngFile::~PngFile() {
     if (file_) std::fclose(static_cast<FILE *>(file_));
     if (temporary_.empty()) return;
     std::remove(temporary_.c_str());
-    temporaries::forget(temporary_);
+    resize::temporaries::forget(temporary_);
 }
 
 bool PngFile::start(uint32_t width, uint32_t height) {
@@ -108,16 +108,17 @@ bool PngFile::end() {
 
 void PngFile::put_in_place() {
     {
-        const InterruptsWait wait;  // the name is forgotten as it goes
+        const resize::InterruptsWait wait;  // the name is forgotten as it goes
         if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
             error_ = "cannot put " + path_ + " in place: " + std::strerror(errno);
             return;
         }
-        temporaries::forget(temporary_);
+        resize::temporaries::forget(temporary_);
         temporary_.clear();
     }
     // The picture lasts only once its folder's new entry does.
-    if (!sync_folder(folder_of(path_))) error_ = "cannot sync the folder of " + path_ + ": " + std::strerror(errno);
+    if (!resize::sync_folder(resize::folder_of(path_)))
+        error_ = "cannot sync the folder of " + path_ + ": " + std::strerror(errno);
 }
 
 void PngFile::row(std::span<const uint8_t> rgb) {
