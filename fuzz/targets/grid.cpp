@@ -10,6 +10,7 @@
 #include "map_file.h"
 
 #include <optional>
+#include <variant>
 
 namespace fuzz {
 
@@ -64,21 +65,25 @@ void grid(Bytes data) {
     put_file("old.map", map);
     put_file("old.mz2", mz2);
     put_file("old.mz3", mz3);
-    guarded([&] {
-        const resize::OldMap old = resize::load_map(old_base + ".map");
-        const resize::MapSize old_size = old.tiles.size;
-        resize::NewMap next;
-        next.size = size;
-        next.header = old.header;
-        next.header.width = size.width;
-        next.header.height = size.height;
-        resize::tile_pass(old.tiles, next, at, new_base + ".map");
-        expect_layer(new_base + ".map", ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2, map, old_size, size, at);
-        resize::layer_pass(resize::rooftops, old_base + ".mz2", std::nullopt, old_size, size, at, new_base + ".mz2");
-        expect_layer(new_base + ".mz2", ZAL_SIGNATURE_SIZE, 1, mz2, old_size, size, at);
-        resize::layer_pass(resize::lightmaps, old_base + ".mz3", std::nullopt, old_size, size, at, new_base + ".mz3");
-        expect_layer(new_base + ".mz3", ZAL_SIGNATURE_SIZE, 1, mz3, old_size, size, at);
-    });
+    // The core refuses a file with a value and never ends the process.
+    const auto loaded = resize::load_map(old_base + ".map");
+    if (std::holds_alternative<resize::ResizeError>(loaded)) return;
+    const resize::OldMap &old = std::get<resize::OldMap>(loaded);
+    const resize::MapSize old_size = old.tiles.size;
+    resize::NewMap next;
+    next.size = size;
+    next.header = old.header;
+    next.header.width = size.width;
+    next.header.height = size.height;
+    expect(!resize::tile_pass(old.tiles, next, at, new_base + ".map"), "the tile pass failed on a map it loaded");
+    expect_layer(new_base + ".map", ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2, map, old_size, size, at);
+    // A layer file with a wrong signature is refused.
+    if (resize::layer_pass(resize::rooftops, old_base + ".mz2", std::nullopt, old_size, size, at, new_base + ".mz2"))
+        return;
+    expect_layer(new_base + ".mz2", ZAL_SIGNATURE_SIZE, 1, mz2, old_size, size, at);
+    if (resize::layer_pass(resize::lightmaps, old_base + ".mz3", std::nullopt, old_size, size, at, new_base + ".mz3"))
+        return;
+    expect_layer(new_base + ".mz3", ZAL_SIGNATURE_SIZE, 1, mz3, old_size, size, at);
 }
 
 }  // namespace fuzz

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <optional>
+#include <variant>
 
 namespace fuzz {
 
@@ -77,14 +78,17 @@ void objects(Bytes data) {
     });
 
     std::filesystem::remove(new_name);
-    guarded([&] {
-        resize::objects_pass(old_name, std::nullopt, by, new_name);
-        int64_t lump = -1;
-        uint32_t ignored = 0;
-        if (FindWadEntry(file.data(), file.size(), ZAL_OBJECTS_LUMP, &lump, &ignored) != 1) lump = -1;
-        expect(read_back(new_name) == expected_copy(file, lump, by),
-               "the objects pass wrote other bytes than the re-based copy");
-    });
+    // A file without the container fails, with its copy saved unpatched; the
+    // core never ends the process.
+    const auto moved = resize::objects_pass(old_name, std::nullopt, by, new_name);
+    const auto *failure = std::get_if<resize::ResizeError>(&moved);
+    expect(!failure || failure->kind == resize::ResizeError::Kind::wrong_wad_magic,
+           "the objects pass failed on a file with the container");
+    int64_t lump = -1;
+    uint32_t ignored = 0;
+    if (FindWadEntry(file.data(), file.size(), ZAL_OBJECTS_LUMP, &lump, &ignored) != 1) lump = -1;
+    expect(read_back(new_name) == expected_copy(file, lump, by),
+           "the objects pass wrote other bytes than the re-based copy");
 }
 
 }  // namespace fuzz

@@ -19,7 +19,7 @@ struct LayerKind {
 extern const LayerKind rooftops;
 extern const LayerKind lightmaps;
 
-// The old layer of an open file; ends the run on a wrong signature.
+// The old layer of an open file; fails on a wrong signature.
 OldLayer open_layer(const LayerKind &kind, Stream in, const std::string &name, MapSize size);
 
 // The signature, then the old layer's cells cut or extended to the new size.

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
 namespace resize {
 namespace {
@@ -60,7 +61,9 @@ int run(int argc, char **argv) {
         const SetLock lock(in, say_waiting);
         recover(in);
     }
-    OldMap old = load_map(in + ".map");
+    auto loaded = load_map(in + ".map");
+    if (const auto *failure = std::get_if<ResizeError>(&loaded)) stop(*failure);
+    OldMap old = std::move(std::get<OldMap>(loaded));
     OldFiles others = open_old_files(in);
     const MapSize old_size = old.tiles.size;
     std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old_size.width,
@@ -74,10 +77,13 @@ int run(int argc, char **argv) {
 
     const SetLock lock(request.output_base, say_waiting);
     recover(request.output_base);
-    ResizePlan plan = plan_resize(in, std::move(old), std::move(others), request);
+    auto planned = plan_resize(in, std::move(old), std::move(others), request);
+    if (const auto *failure = std::get_if<ResizeError>(&planned)) stop(*failure, request.output_base);
+    ResizePlan &plan = std::get<ResizePlan>(planned);
     refuse_shared(plan);
     warn_damaged(plan);
-    execute(plan, print_progress, report_outside);
+    const auto print = [](const char *line) { std::fputs(line, stdout); };
+    if (const auto failure = execute(plan, print, report_outside)) stop(*failure, request.output_base);
     std::fputs("All done!\n", stdout);
     return 0;
 }

@@ -3,7 +3,7 @@
 // copied unchanged.
 #include "objects_file.h"
 
-#include "stop.h"
+#include "failed.h"
 
 #include <zal_maps.h>
 
@@ -59,10 +59,7 @@ bool magic_is_wrong(const InputFile &file, uint32_t &magic) {
 
 ObjectsFile::ObjectsFile(Stream in, const std::string &name) : file_(std::move(in)) {
     // The lump lookup works on a stream, whose positions are 32 bits.
-    if (file_.length() > INT32_MAX)
-        stop_on_error("The objects file '%s' holds %lld bytes; resize takes objects files of at most %d bytes: "
-                      "the map was not resized.\n",
-                      name.c_str(), static_cast<long long>(file_.length()), INT32_MAX);
+    if (file_.length() > INT32_MAX) fail(objects_too_large(name, file_.length()));
     if (magic_is_wrong(file_, magic_)) {
         lookup_ = -1;
         return;

@@ -21,8 +21,8 @@ struct MovedObject {
 
 class ObjectsFile {
 public:
-    // Opens the file and looks up the lump; ends the run in the panic of a
-    // file that can't be opened, or with a message for one of 2 GiB or more.
+    // Opens the file and looks up the lump; fails on a file that can't be
+    // opened, and on one of 2 GiB or more.
     explicit ObjectsFile(const std::string &name) : ObjectsFile(open_input(name), name) {}
     // The same for a file already open.
     ObjectsFile(Stream in, const std::string &name);

@@ -15,9 +15,9 @@ namespace resize {
 struct OpenedFile {
     std::string name;
     std::optional<Stream> stream;
+    int error = 0;  // why it could not be opened
 
-    // The stream; a file that could not be opened ends the run in the panic
-    // of iopen, naming it.
+    // The stream; a file that could not be opened fails with cannot_open.
     Stream take();
 };
 

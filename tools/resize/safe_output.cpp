@@ -1,12 +1,10 @@
 // An output file written under a temporary name and moved into place.
 #include "safe_output.h"
 
+#include "failed.h"
 #include "interrupts.h"
 #include "output_names.h"
-#include "stop.h"
 #include "temporaries.h"
-
-#include <duvazav.h>
 
 #include <fcntl.h>
 #include <limits.h>
@@ -16,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -25,11 +22,13 @@ namespace resize {
 namespace {
 
 // A file that could not be opened for writing in place is not replaced
-// either: one that isn't a plain file, or one that is write-protected.
-bool may_replace(const std::string &target) {
+// either: one that isn't a plain file, or one that is write-protected. The
+// errno of the refusal, 0 when it may be replaced.
+int refusal_to_replace(const std::string &target) {
     struct stat st;
-    if (stat(target.c_str(), &st) != 0) return true;
-    return S_ISREG(st.st_mode) && access(target.c_str(), W_OK) == 0;
+    if (stat(target.c_str(), &st) != 0) return 0;
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    return access(target.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 // The permissions the file keeps, or those a new file gets.
@@ -52,8 +51,14 @@ bool kernel_cannot_copy(int error) {
 
 }  // namespace
 
-void unable_to_write(const std::string &name, int error) {
-    stop("Could not write the file '%s': %s\n", name.c_str(), std::strerror(error));
+void unable_to_write(const std::string &name, int error) { fail(cannot_write(name, error)); }
+
+void register_temporary(const std::string &path, int fd) {
+    const temporaries::Added added = temporaries::add(path);
+    if (added == temporaries::Added::yes) return;
+    close(fd);
+    unlink(path.c_str());
+    fail(added == temporaries::Added::name_too_long ? name_too_long(path) : too_many_temporaries(path));
 }
 
 SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(output_target(name_)) {
@@ -63,10 +68,11 @@ SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(outpu
     temp.push_back('\0');
     {
         const InterruptsWait wait;  // until the temporary is registered
-        if (may_replace(target_)) fd_ = mkstemp(temp.data());
-        if (fd_ >= 0) temporaries::add(temp.data());
+        const int refused = refusal_to_replace(target_);
+        if (refused == 0) fd_ = mkstemp(temp.data());
+        if (fd_ < 0) resize::fail(cannot_create(name_, refused != 0 ? refused : errno));
+        register_temporary(temp.data(), fd_);
     }
-    if (fd_ < 0) osko_panic("iopen_write: cannot create file:", name_.c_str());
     temp_ = temp.data();
     if (fchmod(fd_, mode_for(target_)) != 0) fail(errno);
 }
@@ -160,7 +166,15 @@ void SafeOutput::commit() {
 
 void SafeOutput::hold_moves() { holding = true; }
 
-std::vector<HeldOutput> SafeOutput::take_held() { return std::exchange(held, {}); }
+std::vector<HeldOutput> &SafeOutput::held_outputs() { return held; }
+
+void SafeOutput::drop_held() {
+    for (const HeldOutput &o : std::exchange(held, {})) {
+        if (o.fd >= 0) close(o.fd);
+        unlink(o.temp.c_str());
+        temporaries::forget(o.temp);
+    }
+}
 
 void SafeOutput::fail(int error) {
     if (fd_ >= 0) close(fd_);

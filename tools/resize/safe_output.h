@@ -1,7 +1,7 @@
 // An output file written under a temporary name in its own folder and moved
 // to its name only when it is complete, so that a failure or a kill never
 // leaves a half-written file under that name. Every write, the close and the
-// move are checked; a failure ends the run with a message naming the file.
+// move are checked; a failure fails the run naming the file (resize_error.h).
 // A run of the resizer holds every output back until the last one is
 // complete; the switch of the map set then moves them all (set_switch.h).
 #pragma once
@@ -27,12 +27,16 @@ struct HeldOutput {
     int fd;
 };
 
-// Ends the run with the message of an output that could not be written.
+// Fails with cannot_write.
 [[noreturn]] void unable_to_write(const std::string &name, int error);
+
+// Registers a temporary, open on fd, for removal when the run ends short;
+// one that can't be registered is closed and removed, and the run fails.
+void register_temporary(const std::string &path, int fd);
 
 class SafeOutput {
 public:
-    // Ends the run in the panic of a file that can't be created, naming it.
+    // Fails with cannot_create on a file that can't be created.
     explicit SafeOutput(std::string name);
     SafeOutput(const SafeOutput &) = delete;
     SafeOutput &operator=(const SafeOutput &) = delete;
@@ -41,8 +45,8 @@ public:
 
     void write(std::span<const std::byte> bytes);
     // Writes the pieces one after another (they may be changed on the way);
-    // pieces that lie in a mapping of `source` that no longer holds them end
-    // the run as a file cut short.
+    // pieces that lie in a mapping of `source` that no longer holds them fail
+    // as a file cut short.
     void write(std::span<iovec> pieces, const InputFile &source);
     // Appends length bytes of an old file from that position, copied by the
     // kernel where it can; returns how many the file holds (fewer at its end).
@@ -58,9 +62,11 @@ public:
     // a run that fails in a later pass leaves every file it would replace as
     // it was. A run that ends before they are taken removes them.
     static void hold_moves();
-    // The held outputs, in the order they were committed; they are the
-    // caller's from now on.
-    static std::vector<HeldOutput> take_held();
+    // The held outputs, in the order they were committed, for the switch.
+    static std::vector<HeldOutput> &held_outputs();
+    // Closes and removes the held outputs: for a run that fails before its
+    // switch takes them.
+    static void drop_held();
 
 private:
     [[noreturn]] void fail(int error);

@@ -1,12 +1,12 @@
 // The switch of a map set, made recoverable by its journal.
 #include "set_switch.h"
 
+#include "failed.h"
 #include "interrupts.h"
 #include "journal.h"
 #include "names.h"
 #include "output_names.h"
 #include "safe_output.h"
-#include "stop.h"
 #include "temporaries.h"
 
 #include <sys/stat.h>
@@ -18,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace resize {
@@ -36,7 +37,7 @@ void write_journal(const std::string &name, const std::string &text) {
     std::string pattern = temporary_pattern(name);
     const int fd = mkstemp(pattern.data());
     if (fd < 0) unable_to_write(name, errno);
-    temporaries::add(pattern);
+    register_temporary(pattern, fd);
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
     const int error = errno;
     if (close(fd) != 0 || !written) unable_to_write(name, written ? errno : error);
@@ -47,13 +48,14 @@ void write_journal(const std::string &name, const std::string &text) {
 }  // namespace
 
 void switch_map_set(const std::string &base) {
-    std::vector<HeldOutput> outputs = SafeOutput::take_held();
+    // Held until the journal is written: a failure before it drops them.
+    std::vector<HeldOutput> &held = SafeOutput::held_outputs();
     std::vector<JournalMove> moves;
-    for (HeldOutput &o : outputs) {
+    for (HeldOutput &o : held) {
         struct stat written;
         const bool synced = fsync(o.fd) == 0 && fstat(o.fd, &written) == 0;
         const int error = errno;
-        if (close(o.fd) != 0 || !synced) unable_to_write(o.name, synced ? errno : error);
+        if (close(std::exchange(o.fd, -1)) != 0 || !synced) unable_to_write(o.name, synced ? errno : error);
         // What a recovery must find under each name to finish the moves.
         const FileState replaced = file_state(o.target);
         if (replaced.kind == FileState::unknown) unable_to_write(o.name, replaced.error);
@@ -64,15 +66,11 @@ void switch_map_set(const std::string &base) {
     defer_interrupts();
     write_journal(journal, journal_text(moves));
     // From here on the temporaries belong to the journal.
+    const std::vector<HeldOutput> outputs = std::exchange(held, {});
     for (const HeldOutput &o : outputs) temporaries::forget(o.temp);
     std::set<std::string> folders;
     for (const HeldOutput &o : outputs) {
-        if (std::rename(o.temp.c_str(), o.target.c_str()) != 0) {
-            const int error = errno;
-            std::fprintf(stderr, "The map set '%s' is incomplete: run resize on it again or 'zal recover %s'.\n",
-                         base.c_str(), base.c_str());
-            unable_to_write(o.name, error);
-        }
+        if (std::rename(o.temp.c_str(), o.target.c_str()) != 0) fail(set_incomplete(o.name, errno, base));
         folders.insert(folder_of(o.target));
     }
     for (const std::string &folder : folders)

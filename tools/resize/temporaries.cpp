@@ -3,8 +3,6 @@
 // used, and unmarked before it changes.
 #include "temporaries.h"
 
-#include "stop.h"
-
 #include <unistd.h>
 
 #include <atomic>
@@ -29,15 +27,15 @@ struct RemoveAtExit {
 
 }  // namespace
 
-void add(const std::string &path) {
-    if (path.size() >= PATH_MAX) stop_on_error("resize: the file name '%s' is too long.\n", path.c_str());
+Added add(const std::string &path) {
+    if (path.size() >= PATH_MAX) return Added::name_too_long;
     for (Slot &slot : slots) {
         if (slot.used.load()) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
         slot.used.store(true);
-        return;
+        return Added::yes;
     }
-    stop_on_error("resize: too many temporary files at once.\n");
+    return Added::table_full;
 }
 
 void forget(const std::string &path) {

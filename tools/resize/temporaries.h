@@ -7,7 +7,10 @@
 
 namespace resize::temporaries {
 
-void add(const std::string &path);
+enum class Added { yes, name_too_long, table_full };
+
+// Registers the file; one that can't be registered is the caller's to remove.
+[[nodiscard]] Added add(const std::string &path);
 // The file was moved to its name, removed, or is kept on purpose.
 void forget(const std::string &path);
 // Unlinks every file still registered; safe inside a signal handler.

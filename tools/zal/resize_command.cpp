@@ -3,9 +3,9 @@
 // dialogue from options, through the same plan and run, for batch work; old
 // files that hold less than they should are refused unless allowed, and the
 // preview is drawn from the plan before anything is written. No prompt;
-// progress lines go to standard error when it is a terminal, and so do the
-// messages of a failed run; the summary and the objects that leave the map
-// go to standard output.
+// progress lines go to standard error when it is a terminal, and a failed
+// run's one line goes there too; the summary and the objects that leave the
+// map go to standard output.
 #include "commands.h"
 
 #include "front_lines.h"
@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace zal {
 namespace {
@@ -53,24 +54,11 @@ std::optional<std::pair<int32_t, int32_t>> number_pair(const std::string& text, 
   return std::pair{a, b};
 }
 
-// The engine's and the resizer's messages (a panic, a file that can't be
-// read or written) go to standard output, where the dialogue has always shown
-// them; here they go to standard error while one of these lives, and
-// standard output keeps the summary alone.
-class MessagesToStderr {
- public:
-  MessagesToStderr() : saved_((std::fflush(stdout), dup(STDOUT_FILENO))) { dup2(STDERR_FILENO, STDOUT_FILENO); }
-  ~MessagesToStderr() {
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-  MessagesToStderr(const MessagesToStderr&) = delete;
-  MessagesToStderr& operator=(const MessagesToStderr&) = delete;
-
- private:
-  int saved_;
-};
+// A failure of the resize core, in one line naming its file.
+int run_failed(const resize::ResizeError& e) {
+  std::fprintf(stderr, "zal: error: %s: %s\n", e.file.c_str(), e.detail.c_str());
+  return kExitFailed;
+}
 
 // Damaged old files refuse the run unless it is allowed, then they are warned of.
 bool refuse_damaged(const resize::ResizePlan& plan, bool allowed) {
@@ -144,20 +132,20 @@ int run_resize(const Options& options) {
   }
   std::optional<resize::SetLock> lock;
   std::optional<resize::ResizePlan> plan;
-  {
-    const MessagesToStderr messages;
-    if (!options.dry_run) {
-      const resize::SetLock input_lock(in, resize::say_waiting);
-      if (!resize::recover_and_say(in)) return kExitFailed;
-    }
-    resize::OldMap old = resize::load_map(in + ".map");
-    resize::OldFiles others = resize::open_old_files(in);
-    if (!options.dry_run) {
-      lock.emplace(out, resize::say_waiting);
-      if (!resize::recover_and_say(out)) return kExitFailed;
-    }
-    plan.emplace(resize::plan_resize(in, std::move(old), std::move(others), request));
+  if (!options.dry_run) {
+    const resize::SetLock input_lock(in, resize::say_waiting);
+    if (!resize::recover_and_say(in)) return kExitFailed;
   }
+  auto old = resize::load_map(in + ".map");
+  if (const auto* failure = std::get_if<resize::ResizeError>(&old)) return run_failed(*failure);
+  resize::OldFiles others = resize::open_old_files(in);
+  if (!options.dry_run) {
+    lock.emplace(out, resize::say_waiting);
+    if (!resize::recover_and_say(out)) return kExitFailed;
+  }
+  auto planned = resize::plan_resize(in, std::move(std::get<resize::OldMap>(old)), std::move(others), request);
+  if (const auto* failure = std::get_if<resize::ResizeError>(&planned)) return run_failed(*failure);
+  plan.emplace(std::move(std::get<resize::ResizePlan>(planned)));
   if (const auto& shared = plan->shares_input)
     return usage_error("'" + shared->output + "' is the old map's file '" + shared->input +
                        "'; the new map set may share no file with the old one, not even with --force");
@@ -166,7 +154,8 @@ int run_resize(const Options& options) {
   if (plan->replaces_other && !options.force)
     return usage_error("'" + out + "' would replace an existing map set; give --force to replace it");
   if (refuse_damaged(*plan, options.allow_damaged)) return kExitFailed;
-  if (options.dry_run || !options.preview.empty()) resize::list_objects(*plan);
+  if (options.dry_run || !options.preview.empty())
+    if (const auto failure = resize::list_objects(*plan)) return run_failed(*failure);
   if (!options.preview.empty()) {
     if (const auto failed = write_resize_preview(*plan, options.preview, options.scale)) {
       std::fprintf(stderr, "zal: error: %s\n", failed->c_str());
@@ -183,11 +172,11 @@ int run_resize(const Options& options) {
     return kExitOk;
   }
   const bool show_progress = isatty(STDERR_FILENO) != 0;
-  {
-    const MessagesToStderr messages;
-    resize::execute(*plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
-            [](const resize::ResizePlan&) {});
-  }
+  const auto progress = [show_progress](const char* line) {
+    if (show_progress) std::fputs(line, stderr);
+  };
+  if (const auto failure = resize::execute(*plan, progress, [](const resize::ResizePlan&) {}))
+    return run_failed(*failure);
   std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), out.c_str(), plan->new_size.width,
               plan->new_size.height);
   print_objects(*plan);

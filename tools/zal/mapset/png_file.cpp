@@ -38,13 +38,20 @@ PngFile::PngFile(const std::string &path, uint32_t width, uint32_t height) : pat
     const char suffix[] = ".tmp-XXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);
     int fd = -1;
+    bool registered = true;
     {
         const resize::InterruptsWait wait;  // until an interrupt knows to remove it
         fd = mkstemp(name.data());
-        if (fd >= 0) resize::temporaries::add(name.data());
+        if (fd >= 0 && resize::temporaries::add(name.data()) != resize::temporaries::Added::yes) {
+            registered = false;
+            close(fd);
+            std::remove(name.data());
+            fd = -1;
+        }
     }
     if (fd < 0) {
-        error_ = "cannot create " + path + ": " + std::strerror(errno);
+        error_ = "cannot create " + path + ": " +
+                 (registered ? std::strerror(errno) : "its temporary can't be registered for removal");
         return;
     }
     temporary_ = name.data();
