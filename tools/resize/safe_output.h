@@ -7,11 +7,15 @@
 #pragma once
 
 #include "input_file.h"
+#include "resize_error.h"
+
+#include <duvazav_files.h>
 
 #include <sys/uio.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,17 +26,15 @@ namespace resize {
 // its data can be synced before the move.
 struct HeldOutput {
     std::string name;  // as the user gave it, for messages
-    std::string target;
-    std::string temp;
-    int fd;
+    duvazav::AtomicFile file;
 };
 
 // Fails with cannot_write.
 [[noreturn]] void unable_to_write(const std::string &name, int error);
 
-// Registers a temporary, open on fd, for removal when the run ends short;
-// one that can't be registered is closed and removed, and the run fails.
-void register_temporary(const std::string &path, int fd);
+// Fails unless the file's temporary was made and registered; `failure`
+// makes the error of one that could not be made from its errno.
+void check_created(const duvazav::AtomicFile &file, const std::function<ResizeError(int error)> &failure);
 
 class SafeOutput {
 public:
@@ -40,8 +42,7 @@ public:
     explicit SafeOutput(std::string name);
     SafeOutput(const SafeOutput &) = delete;
     SafeOutput &operator=(const SafeOutput &) = delete;
-    // Removes the temporary file unless the output was committed.
-    ~SafeOutput();
+    // The temporary file goes with the output unless it was committed.
 
     void write(std::span<const std::byte> bytes);
     // Writes the pieces one after another (they may be changed on the way);
@@ -54,8 +55,8 @@ public:
     // Appends count zero bytes as a hole: nothing is written, the file reads
     // the same.
     void skip(int64_t count);
-    // Closes the file and moves it to its name, or holds it back when moves
-    // are held.
+    // Syncs and closes the file and moves it to its name, or holds it back
+    // when moves are held.
     void commit();
 
     // From now on, complete outputs wait under their temporary names, so that
@@ -72,10 +73,8 @@ private:
     [[noreturn]] void fail(int error);
     int64_t copy_through_buffer(const InputFile &from, int64_t position, int64_t length);
 
-    std::string name_;    // as the user gave it, for messages
-    std::string target_;  // the file that receives the content
-    std::string temp_;
-    int fd_ = -1;
+    std::string name_;  // as the user gave it, for messages
+    duvazav::AtomicFile file_;
     bool buffered_ = false;          // the kernel cannot copy between these files
     std::vector<std::byte> buffer_;  // for copies through memory, made once
 };

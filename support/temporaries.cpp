@@ -1,7 +1,7 @@
 // A fixed table of names, so that the signal handler neither allocates nor
 // meets a list half-changed: a slot's name is complete before it is marked
 // used, and unmarked before it changes.
-#include "temporaries.h"
+#include <duvazav_files.h>
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstring>
 
-namespace resize::temporaries {
+namespace duvazav::temporaries {
 
 namespace {
 
@@ -18,7 +18,8 @@ struct Slot {
     char path[PATH_MAX] = {};
 };
 
-// A run holds at most its four outputs and the journal's temporary.
+// A resize holds at most its four outputs and the journal's temporary, a
+// picture one.
 Slot slots[8];
 
 struct RemoveAtExit {
@@ -48,4 +49,4 @@ void remove_all() noexcept {
         if (slot.used.exchange(false)) unlink(slot.path);
 }
 
-}  // namespace resize::temporaries
+}  // namespace duvazav::temporaries
