@@ -144,7 +144,8 @@ TEST(ZalResize, UsageErrorsAndFailedRuns) {
 TEST(ZalResize, AFailedRunSaysOneLineNamingTheFile) {
     const Files good = files_of(MapSet(5, 4));
     const std::string map_version = "map version 0x12345678, where this tool reads version 0xf15e0005";
-    const std::string unusable = "its header gives the size 0x4; a map is at least 1x1 and holds at most 1073741727 cells";
+    const std::string unusable =
+        "its header gives the size 0x4; a map is at least 1x1 and holds at most 1073741727 cells";
     const struct {
         const char *what;
         std::function<void(Files &)> spoil;
@@ -158,7 +159,8 @@ TEST(ZalResize, AFailedRunSaysOneLineNamingTheFile) {
          "old.map: " + map_version},
         {"an unusable size", [](Files &f) { f.map = map_signature + header_record(0xF15E0005u, 0, 4); }, "old", "new",
          "old.map: " + unusable},
-        {"no rooftops", [](Files &f) { f.mz2.clear(); }, "old", "new", "old.mz2: cannot open it: No such file or directory"},
+        {"no rooftops", [](Files &f) { f.mz2.clear(); }, "old", "new",
+         "old.mz2: cannot open it: No such file or directory"},
         {"no WAD container", [](Files &f) { f.mz1 = std::string(60, '\0'); }, "old", "new",
          "old.mz1: no WAD container at byte 40: the word there is 0x0, not 0x44415750"},
         {"no folder for the output", [](Files &) {}, "old", "nofolder/new",

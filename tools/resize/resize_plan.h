@@ -84,7 +84,8 @@ bool inside(const MovedObject &o, MapSize size);
 // before anything is written; fails on a file missing or wrong, as the
 // passes would. Finds the damaged old files and the outputs that are old
 // files, for the front ends to refuse or warn of.
-std::variant<ResizePlan, ResizeError> plan_resize(const std::string &input_base, OldMap old, OldFiles files, const ResizeRequest &request);
+std::variant<ResizePlan, ResizeError> plan_resize(const std::string &input_base, OldMap old, OldFiles files,
+                                                  const ResizeRequest &request);
 
 // Reads where the objects go, for a plan shown before the run (or without
 // one). A run finds them in its objects pass without a reading of its own,
