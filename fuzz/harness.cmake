@@ -6,8 +6,7 @@ if(NOT TARGET fuzz_harness)
   add_library(fuzz_harness OBJECT
     ${CMAKE_CURRENT_LIST_DIR}/harness.cpp
     ${CMAKE_CURRENT_LIST_DIR}/hooks.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/loader_host.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/stop.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/loader_host.cpp)
   foreach(target IN LISTS FUZZ_TARGETS)
     target_sources(fuzz_harness PRIVATE ${CMAKE_CURRENT_LIST_DIR}/targets/${target}.cpp)
   endforeach()

@@ -10,23 +10,24 @@
 #include "map_file.h"
 
 #include <optional>
+#include <variant>
 
 namespace fuzz {
 
 namespace {
 
-bool too_large(MapSize size) { return int64_t{size.width} * size.height > max_pixels; }
+bool too_large(resize::MapSize size) { return int64_t{size.width} * size.height > max_pixels; }
 
 // The size in the header record, as read_WORLD takes it when all of it is there.
-MapSize stored_size(Bytes map) {
+resize::MapSize stored_size(Bytes map) {
     Fields header(map.subspan(std::min<size_t>(map.size(), ZAL_SIGNATURE_SIZE + 4)));
     return {header.i32(), header.i32()};
 }
 
 // A new layer file: its length, and each cell that of the old layer at the
 // offsets, or 0 outside the old layer or past the end of the old file.
-void expect_layer(const std::string &name, size_t head, size_t cell_bytes, Bytes old_file, MapSize old,
-                  MapSize size, Offsets at) {
+void expect_layer(const std::string &name, size_t head, size_t cell_bytes, Bytes old_file, resize::MapSize old,
+                  resize::MapSize size, resize::Offsets at) {
     const std::string written = read_back(name);
     expect(written.size() == head + static_cast<size_t>(size.cells()) * cell_bytes,
            "a grid pass wrote a file of the wrong length");
@@ -47,38 +48,42 @@ void expect_layer(const std::string &name, size_t head, size_t cell_bytes, Bytes
 
 void grid(Bytes data) {
     Fields in(data);
-    const MapSize size{in.i32(), in.i32()};
-    const Offsets at{in.i32(), in.i32()};
+    const resize::MapSize size{in.i32(), in.i32()};
+    const resize::Offsets at{in.i32(), in.i32()};
     const uint32_t map_length = in.u32();
     const uint32_t mz2_length = in.u32();
     const Bytes map = in.take(map_length);
     const Bytes mz2 = in.take(mz2_length);
     const Bytes mz3 = in.rest();
     // The dialogue asks again for a size it can't use.
-    if (!usable(size) || too_large(size)) return;
-    const MapSize stored = stored_size(map);
-    if (usable(stored) && too_large(stored)) return;
+    if (!resize::usable(size) || too_large(size)) return;
+    const resize::MapSize stored = stored_size(map);
+    if (resize::usable(stored) && too_large(stored)) return;
 
     const std::string old_base = work_folder() + "/old";
     const std::string new_base = work_folder() + "/new";
     put_file("old.map", map);
     put_file("old.mz2", mz2);
     put_file("old.mz3", mz3);
-    guarded([&] {
-        const OldMap old = load_map(old_base + ".map");
-        const MapSize old_size = old.tiles.size;
-        NewMap next;
-        next.size = size;
-        next.header = old.header;
-        next.header.width = size.width;
-        next.header.height = size.height;
-        tile_pass(old.tiles, next, at, new_base + ".map");
-        expect_layer(new_base + ".map", ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2, map, old_size, size, at);
-        layer_pass(rooftops, old_base + ".mz2", std::nullopt, old_size, size, at, new_base + ".mz2");
-        expect_layer(new_base + ".mz2", ZAL_SIGNATURE_SIZE, 1, mz2, old_size, size, at);
-        layer_pass(lightmaps, old_base + ".mz3", std::nullopt, old_size, size, at, new_base + ".mz3");
-        expect_layer(new_base + ".mz3", ZAL_SIGNATURE_SIZE, 1, mz3, old_size, size, at);
-    });
+    // The core refuses a file with a value and never ends the process.
+    const auto loaded = resize::load_map(old_base + ".map");
+    if (std::holds_alternative<resize::ResizeError>(loaded)) return;
+    const resize::OldMap &old = std::get<resize::OldMap>(loaded);
+    const resize::MapSize old_size = old.tiles.size;
+    resize::NewMap next;
+    next.size = size;
+    next.header = old.header;
+    next.header.width = size.width;
+    next.header.height = size.height;
+    expect(!resize::tile_pass(old.tiles, next, at, new_base + ".map"), "the tile pass failed on a map it loaded");
+    expect_layer(new_base + ".map", ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2, map, old_size, size, at);
+    // A layer file with a wrong signature is refused.
+    if (resize::layer_pass(resize::rooftops, old_base + ".mz2", std::nullopt, old_size, size, at, new_base + ".mz2"))
+        return;
+    expect_layer(new_base + ".mz2", ZAL_SIGNATURE_SIZE, 1, mz2, old_size, size, at);
+    if (resize::layer_pass(resize::lightmaps, old_base + ".mz3", std::nullopt, old_size, size, at, new_base + ".mz3"))
+        return;
+    expect_layer(new_base + ".mz3", ZAL_SIGNATURE_SIZE, 1, mz3, old_size, size, at);
 }
 
 }  // namespace fuzz

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <optional>
+#include <variant>
 
 namespace fuzz {
 
@@ -35,7 +36,7 @@ uint32_t moved(uint32_t coordinate, int32_t offset) {
 }
 
 // The old file with each complete record of the lump re-based.
-std::string expected_copy(Bytes file, int64_t lump, Offsets by) {
+std::string expected_copy(Bytes file, int64_t lump, resize::Offsets by) {
     std::string copy(file.begin(), file.end());
     if (lump < 0 || static_cast<uint64_t>(lump) + 4 > file.size()) return copy;
     const auto count = static_cast<int32_t>(word_at(file, static_cast<size_t>(lump)));
@@ -55,7 +56,7 @@ std::string expected_copy(Bytes file, int64_t lump, Offsets by) {
 
 void objects(Bytes data) {
     Fields in(data);
-    const Offsets by{in.i32(), in.i32()};
+    const resize::Offsets by{in.i32(), in.i32()};
     char name[9] = {};
     std::ranges::copy(in.take(8), name);
     const Bytes file = in.rest();
@@ -66,7 +67,7 @@ void objects(Bytes data) {
     uint32_t magic = 0;
     const int found = FindWadEntry(file.data(), file.size(), name, &position, &magic);
     guarded([&] {
-        const Stream stream = open_input(old_name);
+        const resize::Stream stream = resize::open_input(old_name);
         const int on_stream = GetWadEntry(stream.get(), name);
         expect(found >= 0, "GetWadEntry took a magic that FindWadEntry refuses");
         expect(on_stream == found, "GetWadEntry and FindWadEntry disagree");
@@ -77,14 +78,17 @@ void objects(Bytes data) {
     });
 
     std::filesystem::remove(new_name);
-    guarded([&] {
-        objects_pass(old_name, std::nullopt, by, new_name);
-        int64_t lump = -1;
-        uint32_t ignored = 0;
-        if (FindWadEntry(file.data(), file.size(), ZAL_OBJECTS_LUMP, &lump, &ignored) != 1) lump = -1;
-        expect(read_back(new_name) == expected_copy(file, lump, by),
-               "the objects pass wrote other bytes than the re-based copy");
-    });
+    // A file without the container fails, with its copy saved unpatched; the
+    // core never ends the process.
+    const auto moved = resize::objects_pass(old_name, std::nullopt, by, new_name);
+    const auto *failure = std::get_if<resize::ResizeError>(&moved);
+    expect(!failure || failure->kind == resize::ResizeError::Kind::wrong_wad_magic,
+           "the objects pass failed on a file with the container");
+    int64_t lump = -1;
+    uint32_t ignored = 0;
+    if (FindWadEntry(file.data(), file.size(), ZAL_OBJECTS_LUMP, &lump, &ignored) != 1) lump = -1;
+    expect(read_back(new_name) == expected_copy(file, lump, by),
+           "the objects pass wrote other bytes than the re-based copy");
 }
 
 }  // namespace fuzz

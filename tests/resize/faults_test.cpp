@@ -185,16 +185,28 @@ TEST_P(Faults, WriteStoppedByAFileSizeLimit) {
         testkit::TempDir dir;
         write_set(dir.file("old"), s.old);
         const auto before = listing(dir);
-        const auto o = testkit::in_child(
-            [&] {
-                const struct rlimit limit = {c.limit, c.limit};
-                if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-                signal(SIGXFSZ, SIG_DFL);  // the resizer ignores it itself
-                execl(RESIZE_PATH, RESIZE_PATH, "old", static_cast<char *>(nullptr));
-                _exit(127);
-            },
-            s.answers());
+        const auto limited = [&](std::vector<const char *> argv, const std::string &input) {
+            argv.push_back(nullptr);
+            return testkit::in_child(
+                [&] {
+                    const struct rlimit limit = {c.limit, c.limit};
+                    if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+                    signal(SIGXFSZ, SIG_DFL);  // the resizers ignore it themselves
+                    execv(argv[0], const_cast<char *const *>(argv.data()));
+                    _exit(127);
+                },
+                input, true);
+        };
+        const auto o = limited({RESIZE_PATH, "old"}, s.answers());
         expect_failed(o, unable_to_write(s.output + passes[c.pass], "File too large"), dir, before, s);
+        // zal resize stops at the same write, and says so in one line.
+        const auto z = limited({ZAL_PATH, "resize", "old", "--size", "64x64", "--offset", "3,-2", "--output",
+                                s.output.c_str(), "--force"},
+                               "");
+        EXPECT_EQ(z.status, 1);
+        EXPECT_EQ(z.out, "");
+        EXPECT_EQ(z.err, "zal: error: " + s.output + passes[c.pass] + ": cannot write it: File too large\n");
+        EXPECT_EQ(listing(dir), before);
     }
 }
 

@@ -349,6 +349,16 @@ TEST(Switch, AnInputCutShortWhileMappedStopsTheRunWithAMessage) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "Could not read the file 'old.map': it was cut short during the run.\n");
     EXPECT_EQ(listing(dir), old_set);
+    // zal resize says so in one line.
+    write_set(dir.file("old"), large_set(512));
+    const Finished z = run_in(dir, {"env", std::string("LD_PRELOAD=") + CUT_AFTER_MAP, "CUT_AFTER_MAP=/old.map",
+                                    "CUT_TO=" + std::to_string(192 + 2 * 512 * 100),
+                                    sanitizer_options("verify_asan_link_order=0"), ZAL_PATH, "resize", "old", "--size",
+                                    "300x500", "--offset", "100,3", "--output", "old", "--force"});
+    EXPECT_EQ(z.status, 1);
+    EXPECT_EQ(z.out, "");
+    EXPECT_EQ(z.err, "zal: error: old.map: cut short during the run\n");
+    EXPECT_EQ(listing(dir), old_set);
 }
 
 }  // namespace

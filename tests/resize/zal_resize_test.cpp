@@ -2,6 +2,8 @@
 // run that writes nothing, the --force rules and the exit statuses.
 #include "resize_run.h"
 
+#include <functional>
+
 namespace {
 
 using namespace resize_run;
@@ -123,22 +125,67 @@ TEST(ZalResize, UsageErrorsAndFailedRuns) {
         {{"old", "--size", "0x3", "--output", "n"}, 2, "zal: error: a map must be at least 1x1"},
         {{"old", "--size", "3x3", "--output", std::string(252, 'n')}, 2, "zal: error: the output base name"},
         {{"old", "--size", "3x3"}, 2, "--output is required"},
-        {{"missing", "--size", "3x3", "--output", "n"}, 1, "iopen: Could not open file"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[2]);
         const Finished o = zal_resize(dir, c.args);
         EXPECT_EQ(o.status, c.status);
         EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
-        if (c.status == 1) {
-            EXPECT_NE(o.err.find("missing.map"), std::string::npos) << o.err;  // the engine's panic names it
-            EXPECT_EQ(o.out, "");
-        }
         EXPECT_EQ(listing(dir), old_set);
     }
     const Finished help = zal_resize(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Example: zal resize "), std::string::npos);
+}
+
+// A run that fails says so in one line on standard error, naming the file
+// and what went wrong (no framed report, no carriage returns), and writes
+// nothing: the old files are as they were, and no temporary is left.
+TEST(ZalResize, AFailedRunSaysOneLineNamingTheFile) {
+    const Files good = files_of(MapSet(5, 4));
+    const std::string map_version = "map version 0x12345678, where this tool reads version 0xf15e0005";
+    const std::string unusable =
+        "its header gives the size 0x4; a map is at least 1x1 and holds at most 1073741727 cells";
+    const struct {
+        const char *what;
+        std::function<void(Files &)> spoil;
+        const char *input, *output;
+        std::string line;
+    } cases[] = {
+        {"no such set", [](Files &) {}, "nosuch", "new", "nosuch.map: cannot open it: No such file or directory"},
+        {"a .mz2 given as .map", [](Files &f) { f.map = f.mz2; }, "old", "new",
+         "old.map: not a map file of its kind: its first 40 bytes are not its signature"},
+        {"another version", [](Files &f) { f.map = map_signature + header_record(0x12345678u, 5, 4); }, "old", "new",
+         "old.map: " + map_version},
+        {"an unusable size", [](Files &f) { f.map = map_signature + header_record(0xF15E0005u, 0, 4); }, "old", "new",
+         "old.map: " + unusable},
+        {"no rooftops", [](Files &f) { f.mz2.clear(); }, "old", "new",
+         "old.mz2: cannot open it: No such file or directory"},
+        {"no WAD container", [](Files &f) { f.mz1 = std::string(60, '\0'); }, "old", "new",
+         "old.mz1: no WAD container at byte 40: the word there is 0x0, not 0x44415750"},
+        {"no folder for the output", [](Files &) {}, "old", "nofolder/new",
+         "nofolder/new.map: cannot create it: No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        Files old = good;
+        c.spoil(old);
+        write_set(dir.file("old"), old);
+        if (old.mz2.empty()) std::filesystem::remove(dir.file("old.mz2"));
+        const auto before = listing(dir);
+        for (const bool dry_run : {false, true}) {
+            if (dry_run && std::string(c.output) != "new") continue;  // a dry run creates nothing
+            std::vector<std::string> args = {c.input, "--size", "3x3", "--output", c.output};
+            if (dry_run) args.push_back("--dry-run");
+            const Finished o = zal_resize(dir, args);
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(o.err, "zal: error: " + c.line + "\n");
+            EXPECT_EQ(listing(dir), before);
+            EXPECT_TRUE(read_set(dir.file("old")) == old);
+        }
+    }
 }
 
 }  // namespace

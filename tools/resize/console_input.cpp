@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace resize {
+
 int ConsoleInput::peek(size_t ahead) {
     while (ahead_.size() <= ahead) {
         const int c = std::fgetc(in_);
@@ -66,3 +68,5 @@ void ConsoleInput::discard_line() {
     for (int c = take(); c != EOF && c != '\n'; c = take()) {
     }
 }
+
+}  // namespace resize

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+namespace resize {
+
 enum class Got { value, other, end };
 
 class ConsoleInput {
@@ -35,3 +37,5 @@ private:
     std::string ahead_;       // characters read from in_ but not yet taken
     bool mid_line_ = false;   // something of the current line has been taken
 };
+
+}  // namespace resize

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 
+namespace resize {
+
 namespace {
 
 std::string shorter(int64_t held, int64_t expected, const char *layout) {
@@ -51,3 +53,5 @@ std::vector<DamagedFile> find_damage(const std::string &input_base, const OldMap
     add(".mz3", layer_damage(lightmaps));
     return damaged;
 }
+
+}  // namespace resize

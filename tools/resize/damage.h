@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 struct DamagedFile {
     std::string file;
     std::string what;  // what is wrong with it, for messages
@@ -20,3 +22,5 @@ struct DamagedFile {
 // One entry per damaged file, in the order of the passes.
 std::vector<DamagedFile> find_damage(const std::string &input_base, const OldMap &map, const OldLayer &rooftops,
                                      const ObjectsFile &objects, const OldLayer &lightmaps);
+
+}  // namespace resize

@@ -6,10 +6,16 @@
 
 #include <cstdio>
 
+namespace resize {
+
 namespace {
 
 void expect(Got got) {
     if (got == Got::end) stop("End of input: the map was not resized.\n");
+}
+
+void check_base_length(const std::string &base) {
+    if (!base_length_fits(base)) stop("The base name is longer than %zu characters.\n", max_base_length);
 }
 
 // A number, or the same prompt again after the rest of the line is dropped.
@@ -26,6 +32,13 @@ int32_t ask_offset(ConsoleInput &in, const char *prompt, bool flush) {
 }
 
 }  // namespace
+
+std::string input_base_name(const char *argument) {
+    const std::string base = without_map_extension(argument);
+    check_base_length(base);
+    if (std::string(argument).find('.') != std::string::npos) std::printf("Filename base is '%s'\n\n", base.c_str());
+    return base;
+}
 
 MapSize ask_size(ConsoleInput &in, MapSize old) {
     MapSize entered = old;
@@ -60,3 +73,5 @@ std::string ask_output_base(ConsoleInput &in) {
     check_base_length(base);
     return base;
 }
+
+}  // namespace resize

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+namespace resize {
+
 FileIdentity identity_of(const struct stat &st) {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
@@ -20,3 +22,5 @@ std::string how_it_differs(const FileIdentity &now, const FileIdentity &recorded
         return "now " + std::to_string(now.size) + " bytes where it had " + std::to_string(recorded.size);
     return "modified since";
 }
+
+}  // namespace resize

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace resize {
+
 struct FileIdentity {
     uint64_t device = 0, inode = 0;
     int64_t size = 0;
@@ -34,3 +36,5 @@ FileState file_state(const std::string &name);
 // How a file differs from the one it was recorded as, in a few words:
 // "another file", "now 9000 bytes where it had 8384", "modified since".
 std::string how_it_differs(const FileIdentity &now, const FileIdentity &recorded);
+
+}  // namespace resize

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace resize {
+
 namespace {
 
 constexpr int64_t window_size = int64_t{8} << 20;
@@ -60,3 +62,5 @@ std::optional<std::span<const std::byte>> FileWindow::view(int64_t position, siz
     if (to > physical_end_ || (moves(position, size) && !map(from, to))) return std::nullopt;
     return std::span(map_ + (from - map_at_), size);
 }
+
+}  // namespace resize

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 
+namespace resize {
+
 class FileWindow {
 public:
     explicit FileWindow(const InputFile &file);
@@ -35,3 +37,5 @@ private:
     int64_t map_at_ = 0;            // physical position of the mapping's first byte
     size_t map_size_ = 0;
 };
+
+}  // namespace resize

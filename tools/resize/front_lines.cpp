@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace resize {
+
 void say_waiting(const std::string &folder) {
     std::fprintf(stderr, "Waiting for another run writing to the folder '%s'...\n", folder.c_str());
 }
@@ -14,3 +16,5 @@ bool recover_and_say(const std::string &base) {
     std::fputs(recovery_line(base, r).c_str(), stderr);
     return !r.failed();
 }
+
+}  // namespace resize

@@ -5,8 +5,12 @@
 
 #include <string>
 
+namespace resize {
+
 void say_waiting(const std::string &folder);
 
 // Recovers the set (the caller holds its lock) and prints the recovery's
 // line, if any; false when the recovery failed.
 bool recover_and_say(const std::string &base);
+
+}  // namespace resize

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace resize {
+
 namespace {
 
 constexpr int64_t kernel_copy_from = int64_t{64} << 10;
@@ -128,3 +130,5 @@ void copy_grid(const OldLayer &from, MapSize to_size, Offsets at, SafeOutput &ou
     writer.zeros((to_size.height - rows_done) * to_size.width * cell);
     writer.finish();
 }
+
+}  // namespace resize

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace resize {
+
 // An old layer's cells where they lie in their file. Cells past the end of
 // the file read as 0.
 struct OldLayer {
@@ -22,3 +24,5 @@ struct OldLayer {
 };
 
 void copy_grid(const OldLayer &from, MapSize to_size, Offsets at, SafeOutput &out);
+
+}  // namespace resize

@@ -6,11 +6,14 @@
 #include "layer_file.h"
 #include "map_size.h"
 #include "progress.h"
+#include "resize_error.h"
 
 #include <zal_maps.h>
 
 #include <optional>
 #include <string>
+
+namespace resize {
 
 // The new map, as the dialogue set it up.
 struct NewMap {
@@ -18,9 +21,13 @@ struct NewMap {
     MapSize size{};
 };
 
-void tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at, const std::string &output,
-               const Progress &progress = print_progress);
+// Each pass gives the failure it met, if any.
+std::optional<ResizeError> tile_pass(const OldLayer &old_tiles, const NewMap &map, Offsets at,
+                                     const std::string &output, const Progress &progress = no_progress);
 
 // Opens the old layer unless it is given already open.
-void layer_pass(const LayerKind &kind, const std::string &input, std::optional<OldLayer> opened, MapSize old_size,
-                MapSize new_size, Offsets at, const std::string &output, const Progress &progress = print_progress);
+std::optional<ResizeError> layer_pass(const LayerKind &kind, const std::string &input, std::optional<OldLayer> opened,
+                                      MapSize old_size, MapSize new_size, Offsets at, const std::string &output,
+                                      const Progress &progress = no_progress);
+
+}  // namespace resize

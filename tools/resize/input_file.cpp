@@ -2,7 +2,7 @@
 // by position.
 #include "input_file.h"
 
-#include "stop.h"
+#include "failed.h"
 
 #include <zal_map_set.hpp>
 
@@ -14,8 +14,32 @@
 #include <cstdio>
 #include <cstring>
 
+namespace resize {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE *file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::optional<Stream> try_open_input(const std::string &name) {
+    {
+        const std::unique_ptr<FILE, FileCloser> probe(std::fopen(name.c_str(), "rb"));
+        if (!probe) return std::nullopt;
+    }
+    return Stream(iopen(name.c_str()));
+}
+
+Stream open_input(const std::string &name) {
+    std::optional<Stream> opened = try_open_input(name);
+    if (!opened) fail(cannot_open(name, errno));
+    return std::move(*opened);
+}
+
 void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name) {
-    if (!zal::maps::read_signature(stream, signature)) stop("Unknown file format in map file '%s'\n", name.c_str());
+    if (!zal::maps::read_signature(stream, signature)) fail(wrong_signature(name));
 }
 
 namespace {
@@ -35,8 +59,7 @@ InputFile::InputFile(Stream stream)
     : stream_(std::move(stream)), fd_(fileno(stream_->fp)), origin_(stream_->origin), length_(length_of(*stream_)) {}
 
 void InputFile::cut_short(int error) const {
-    if (error != 0) stop_on_error("Could not read the file '%s': %s\n", stream_->name, std::strerror(error));
-    stop_on_error("Could not read the file '%s': it was cut short during the run.\n", stream_->name);
+    fail(cannot_read(stream_->name, error));
 }
 
 size_t InputFile::read_at(int64_t position, std::span<std::byte> out) const {
@@ -51,3 +74,5 @@ size_t InputFile::read_at(int64_t position, std::span<std::byte> out) const {
     }
     return done;
 }
+
+}  // namespace resize

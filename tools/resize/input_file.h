@@ -8,18 +8,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+
+namespace resize {
 
 struct StreamCloser {
     void operator()(IFILE *stream) const { iclose(stream); }
 };
 using Stream = std::unique_ptr<IFILE, StreamCloser>;
 
-// Ends the run in the panic of a file that can't be opened, naming it.
-inline Stream open_input(const std::string &name) { return Stream(iopen(name.c_str())); }
+// The file opened, or none with errno set when it can't be: iopen would end
+// the run on such a file.
+std::optional<Stream> try_open_input(const std::string &name);
+// The same, failing with cannot_open.
+Stream open_input(const std::string &name);
 
-// Reads the 40 bytes at the start and ends the run unless they are signature.
+// Reads the 40 bytes at the start and fails with wrong_signature unless they
+// are signature.
 void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name);
 
 // An open old file read by position, without moving its stream: positions
@@ -40,8 +47,8 @@ public:
     // there. The rest of out is left as it was.
     size_t read_at(int64_t position, std::span<std::byte> out) const;
 
-    // Ends the run when the file gives fewer bytes than it held when opened:
-    // cut short by another program, or a read error (errno given).
+    // Fails with cannot_read when the file gives fewer bytes than it held
+    // when opened: cut short by another program, or a read error (errno given).
     [[noreturn]] void cut_short(int error = 0) const;
 
 private:
@@ -50,3 +57,5 @@ private:
     int64_t origin_;
     int64_t length_;
 };
+
+}  // namespace resize

@@ -1,7 +1,7 @@
 // The handlers of the interrupts a run cleans up after.
 #include "interrupts.h"
 
-#include "temporaries.h"
+#include <duvazav_files.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+
+namespace resize {
 
 namespace {
 
@@ -27,7 +29,7 @@ const char *opening(int signal) {
 }
 
 void on_interrupt(int signal) {
-    temporaries::remove_all();
+    duvazav::temporaries::remove_all();
     for (std::size_t i = 0; i < std::size(caught); ++i)
         if (caught[i] == signal) (void)!write(STDERR_FILENO, lines[i], std::strlen(lines[i]));
     _exit(128 + signal);
@@ -57,9 +59,4 @@ void defer_interrupts() {
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-InterruptsWait::InterruptsWait() {
-    const sigset_t set = caught_set();
-    sigprocmask(SIG_BLOCK, &set, &previous_);
-}
-
-InterruptsWait::~InterruptsWait() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+}  // namespace resize

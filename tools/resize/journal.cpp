@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string_view>
 
+namespace resize {
+
 namespace {
 
 constexpr std::string_view first_line = "zal resize journal 2";
@@ -95,3 +97,5 @@ std::optional<std::vector<JournalMove>> read_journal(std::span<const std::byte> 
     if (moves.empty()) return std::nullopt;
     return moves;
 }
+
+}  // namespace resize

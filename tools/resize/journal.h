@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 struct JournalMove {
     int file;               // index in map_extensions
     std::string temporary;  // file name in the folder of the file's target
@@ -35,3 +37,5 @@ std::string journal_text(std::span<const JournalMove> moves);
 // not a temporary's, an identity not written as journal_text writes it, a
 // missing line end, or more than max_journal_bytes.
 std::optional<std::vector<JournalMove>> read_journal(std::span<const std::byte> bytes);
+
+}  // namespace resize

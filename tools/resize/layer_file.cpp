@@ -5,6 +5,8 @@
 
 #include <zal_maps.h>
 
+namespace resize {
+
 const LayerKind rooftops = {".mz2", zal_rooftop_signature, "Loading Rooftops..\n", "Processing Rooftops\n"};
 const LayerKind lightmaps = {".mz3", zal_lightmap_signature, "Loading Lightmaps..\n", "Processing Lightmaps\n"};
 
@@ -19,3 +21,5 @@ void save_layer(const LayerKind &kind, const std::string &name, const OldLayer &
     copy_grid(old, size, at, out);
     out.commit();
 }
+
+}  // namespace resize

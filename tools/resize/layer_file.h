@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace resize {
+
 struct LayerKind {
     const char *extension;
     const unsigned char *signature;
@@ -17,8 +19,10 @@ struct LayerKind {
 extern const LayerKind rooftops;
 extern const LayerKind lightmaps;
 
-// The old layer of an open file; ends the run on a wrong signature.
+// The old layer of an open file; fails on a wrong signature.
 OldLayer open_layer(const LayerKind &kind, Stream in, const std::string &name, MapSize size);
 
 // The signature, then the old layer's cells cut or extended to the new size.
 void save_layer(const LayerKind &kind, const std::string &name, const OldLayer &old, MapSize size, Offsets at);
+
+}  // namespace resize

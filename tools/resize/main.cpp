@@ -17,7 +17,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
+namespace resize {
 namespace {
 
 // Finishes or undoes what a killed run left of that map set; the caller holds
@@ -47,9 +49,7 @@ void warn_damaged(const ResizePlan &plan) {
                      d.what.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int run(int argc, char **argv) {
     std::fputs("Zal Map Resizer 1.2\n===================\n\n", stdout);
     if (argc < 2) {
         std::fputs("resize <mapfile>\n", stdout);
@@ -61,7 +61,9 @@ int main(int argc, char **argv) {
         const SetLock lock(in, say_waiting);
         recover(in);
     }
-    OldMap old = load_map(in + ".map");
+    auto loaded = load_map(in + ".map");
+    if (const auto *failure = std::get_if<ResizeError>(&loaded)) stop(*failure);
+    OldMap old = std::move(std::get<OldMap>(loaded));
     OldFiles others = open_old_files(in);
     const MapSize old_size = old.tiles.size;
     std::printf("Map loaded.\n\n\nThe map is currently %dx%d, and uses %uKB of memory.\n", old_size.width,
@@ -75,10 +77,18 @@ int main(int argc, char **argv) {
 
     const SetLock lock(request.output_base, say_waiting);
     recover(request.output_base);
-    ResizePlan plan = plan_resize(in, std::move(old), std::move(others), request);
+    auto planned = plan_resize(in, std::move(old), std::move(others), request);
+    if (const auto *failure = std::get_if<ResizeError>(&planned)) stop(*failure, request.output_base);
+    ResizePlan &plan = std::get<ResizePlan>(planned);
     refuse_shared(plan);
     warn_damaged(plan);
-    execute(plan, print_progress, report_outside);
+    const auto print = [](const char *line) { std::fputs(line, stdout); };
+    if (const auto failure = execute(plan, print, report_outside)) stop(*failure, request.output_base);
     std::fputs("All done!\n", stdout);
     return 0;
 }
+
+}  // namespace
+}  // namespace resize
+
+int main(int argc, char **argv) { return resize::run(argc, argv); }

@@ -1,34 +1,29 @@
 // The tile grid file (.map): signature, header record, then the cells.
 #include "map_file.h"
 
+#include "failed.h"
 #include "input_file.h"
 #include "safe_output.h"
-#include "stop.h"
 
-#include <climits>
+namespace resize {
 
 namespace {
 
-// A size the resizer can't work with. A cell count of 0 or below goes to the
-// allocator, whose report of a silly quantity ends the run; other sizes
-// (too many cells, or both sides negative) get a message of their own.
-[[noreturn]] void refuse_size(MapSize size, const std::string &name) {
-    const int64_t cells = int64_t{size.width} * size.height;
-    if (cells <= 0 && cells >= INT_MIN) M_get(static_cast<int>(cells), sizeof(uint16_t));
-    stop("Map file '%s' gives the unusable size %dx%d\n", name.c_str(), size.width, size.height);
+OldMap read_map(const std::string &name) {
+    Stream in = open_input(name);
+    check_signature(in.get(), zal_map_signature, name);
+    const zal::maps::MapHead head = zal::maps::read_map_head(in.get());
+    if (!head.current()) fail(wrong_version(name, head.header.version));
+    const MapSize size = head.size();
+    if (!usable(size)) fail(unusable_size(name, size));
+    // A file shorter than its grid gives 0 for the cells it lacks.
+    return {head.header, {InputFile(std::move(in)), zal::maps::tile_grid_start, size, 2}};
 }
 
 }  // namespace
 
-OldMap load_map(const std::string &name) {
-    Stream in = open_input(name);
-    check_signature(in.get(), zal_map_signature, name);
-    const zal::maps::MapHead head = zal::maps::read_map_head(in.get());
-    if (!head.current()) stop("Current map version is 0x%x, but this is 0x%x\n", ZAL_MAP_VERSION, head.header.version);
-    const MapSize size = head.size();
-    if (!usable(size)) refuse_size(size, name);
-    // A file shorter than its grid gives 0 for the cells it lacks.
-    return {head.header, {InputFile(std::move(in)), zal::maps::tile_grid_start, size, 2}};
+std::variant<OldMap, ResizeError> load_map(const std::string &name) {
+    return result_of<OldMap>([&] { return read_map(name); });
 }
 
 void save_map(const std::string &name, const WORLD &header, const OldLayer &old, Offsets at) {
@@ -40,3 +35,5 @@ void save_map(const std::string &name, const WORLD &header, const OldLayer &old,
     copy_grid(old, {header.width, header.height}, at, out);
     out.commit();
 }
+
+}  // namespace resize

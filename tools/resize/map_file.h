@@ -4,19 +4,26 @@
 
 #include "grid_copy.h"
 #include "map_size.h"
+#include "resize_error.h"
 
 #include <zal_maps.h>
 
 #include <string>
+#include <variant>
+
+namespace resize {
 
 struct OldMap {
     WORLD header;
     OldLayer tiles;  // in the map's size
 };
 
-// Ends the run on a wrong signature, a wrong version or an unusable size.
-OldMap load_map(const std::string &name);
+// Fails on a file that can't be opened, a wrong signature, a wrong version
+// or an unusable size.
+std::variant<OldMap, ResizeError> load_map(const std::string &name);
 
 // The signature, the header, then the old tiles cut or extended to the
 // header's size.
 void save_map(const std::string &name, const WORLD &header, const OldLayer &old, Offsets at);
+
+}  // namespace resize

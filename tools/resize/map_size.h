@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace resize {
+
 using zal::maps::max_cells;
 using zal::maps::MapSize;
 using zal::maps::usable;
@@ -19,3 +21,5 @@ struct Offsets {
 inline uint32_t memory_kb(MapSize size) {
     return static_cast<uint32_t>(size.width) * static_cast<uint32_t>(size.height) * 9u >> 10;
 }
+
+}  // namespace resize

@@ -3,7 +3,7 @@
 // copied unchanged.
 #include "objects_file.h"
 
-#include "stop.h"
+#include "failed.h"
 
 #include <zal_maps.h>
 
@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <vector>
+
+namespace resize {
 
 namespace {
 
@@ -55,10 +57,7 @@ private:
 
 ObjectsFile::ObjectsFile(Stream in, const std::string &name) : file_(std::move(in)) {
     // The lump lookup works on a stream, whose positions are 32 bits.
-    if (file_.length() > INT32_MAX)
-        stop_on_error("The objects file '%s' holds %lld bytes; resize takes objects files of at most %d bytes: "
-                      "the map was not resized.\n",
-                      name.c_str(), static_cast<long long>(file_.length()), INT32_MAX);
+    if (file_.length() > INT32_MAX) fail(objects_too_large(name, file_.length()));
     lump_ = zal::maps::read_objects_lump(OldFileBytes(file_));
 }
 
@@ -117,3 +116,5 @@ std::vector<MovedObject> ObjectsFile::moved_objects(Offsets by) const {
         [](std::span<const std::byte>) {});
     return objects;
 }
+
+}  // namespace resize

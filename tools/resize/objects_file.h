@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 // An object record of the lump, with its position before and after the move.
 struct MovedObject {
     int32_t id;
@@ -21,8 +23,8 @@ struct MovedObject {
 
 class ObjectsFile {
 public:
-    // Opens the file and looks up the lump; ends the run in the panic of a
-    // file that can't be opened, or with a message for one of 2 GiB or more.
+    // Opens the file and looks up the lump; fails on a file that can't be
+    // opened, and on one of 2 GiB or more.
     explicit ObjectsFile(const std::string &name) : ObjectsFile(open_input(name), name) {}
     // The same for a file already open.
     ObjectsFile(Stream in, const std::string &name);
@@ -60,3 +62,5 @@ private:
     InputFile file_;
     zal::maps::ObjectsLump lump_;
 };
+
+}  // namespace resize

@@ -2,12 +2,15 @@
 // "OBJECTS " lump on the way.
 #include "objects_pass.h"
 
+#include "failed.h"
 #include "safe_output.h"
 
-#include <zal_maps.h>
+namespace resize {
 
-std::vector<MovedObject> objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by,
-                                      const std::string &output, const Progress &progress) {
+namespace {
+
+std::vector<MovedObject> run_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by,
+                                  const std::string &output, const Progress &progress) {
     progress("Copying Objects..\n");
     const ObjectsFile objects = loaded ? std::move(*loaded) : ObjectsFile(input);
     SafeOutput out(output);
@@ -16,7 +19,7 @@ std::vector<MovedObject> objects_pass(const std::string &input, std::optional<Ob
         // The copy is kept, unpatched, as the lump lookup on it would leave it.
         objects.write_copy(out);
         out.commit();
-        RejectWad(objects.magic(), output.c_str());
+        fail(wrong_wad_magic(input, objects.magic()));
     }
     std::vector<MovedObject> moved;
     if (objects.has_objects_lump()) {
@@ -28,3 +31,14 @@ std::vector<MovedObject> objects_pass(const std::string &input, std::optional<Ob
     out.commit();
     return moved;
 }
+
+}  // namespace
+
+std::variant<std::vector<MovedObject>, ResizeError> objects_pass(const std::string &input,
+                                                                 std::optional<ObjectsFile> loaded, Offsets by,
+                                                                 const std::string &output, const Progress &progress) {
+    return result_of<std::vector<MovedObject>>(
+        [&] { return run_pass(input, std::move(loaded), by, output, progress); });
+}
+
+}  // namespace resize

@@ -5,12 +5,22 @@
 #include "map_size.h"
 #include "objects_file.h"
 #include "progress.h"
+#include "resize_error.h"
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-// Opens the old objects file unless it is given already open. Returns the
-// records of the "OBJECTS " lump as moved (none without the lump).
-std::vector<MovedObject> objects_pass(const std::string &input, std::optional<ObjectsFile> loaded, Offsets by, const std::string &output,
-                  const Progress &progress = print_progress);
+namespace resize {
+
+// Opens the old objects file unless it is given already open. Gives the
+// records of the "OBJECTS " lump as moved (none without the lump), or the
+// failure it met; a file without the WAD container fails once its copy is
+// saved, unpatched, as the lump lookup on the copy would leave it.
+std::variant<std::vector<MovedObject>, ResizeError> objects_pass(const std::string &input,
+                                                                 std::optional<ObjectsFile> loaded, Offsets by,
+                                                                 const std::string &output,
+                                                                 const Progress &progress = no_progress);
+
+}  // namespace resize

@@ -9,13 +9,15 @@
 #include <optional>
 #include <string>
 
+namespace resize {
+
 // An old file by name, open unless it could not be opened.
 struct OpenedFile {
     std::string name;
     std::optional<Stream> stream;
+    int error = 0;  // why it could not be opened
 
-    // The stream; a file that could not be opened ends the run in the panic
-    // of iopen, naming it.
+    // The stream; a file that could not be opened fails with cannot_open.
     Stream take();
 };
 
@@ -24,3 +26,5 @@ struct OldFiles {
 };
 
 OldFiles open_old_files(const std::string &base);
+
+}  // namespace resize

@@ -1,16 +1,14 @@
-// The names of outputs, their temporaries and journals, and folder syncs.
+// The names of outputs, their temporaries and journals.
 #include "output_names.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+namespace resize {
 
 namespace {
 
@@ -47,11 +45,6 @@ std::string output_target(const std::string &name) {
     return path.string();
 }
 
-std::string folder_of(const std::string &file) {
-    const fs::path parent = fs::path(file).parent_path();
-    return parent.empty() ? "." : parent.string();
-}
-
 std::string temporary_pattern(const std::string &target) {
     return (fs::path(folder_of(target)) / temporary_lead_of(target)).string() + std::string(random_part, 'X');
 }
@@ -74,12 +67,4 @@ bool is_temporary_name(std::string_view name) {
 
 std::string journal_name(const std::string &base) { return base + ".mzj"; }
 
-bool sync_folder(const std::string &folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = fsync(fd) == 0;
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return synced;
-}
+}  // namespace resize

@@ -1,17 +1,20 @@
 // Where the outputs of a run go: the file a name leads to, the temporary
 // names its content waits under, the journal of a map set's switch, and the
-// syncs that make a folder's new entries last.
+// folder syncs that make a folder's new entries last (duvazav_files.h).
 #pragma once
+
+#include <duvazav_files.h>
 
 #include <string>
 #include <string_view>
+
+namespace resize {
 
 // A name that is a link is written through to the file it leads to, also
 // one that does not exist yet (which opening the name for writing creates).
 std::string output_target(const std::string &name);
 
-// The folder a file lies in, "." for a bare name.
-std::string folder_of(const std::string &file);
+using duvazav::folder_of;
 
 // Temporaries of a target are ".resize-<16 hex digits of its name>-XXXXXX" in
 // its folder, so that a recovery finds those of one map set and no others.
@@ -23,6 +26,6 @@ bool is_temporary_name(std::string_view file_name);
 // The record of a map set's intended moves, beside its files.
 std::string journal_name(const std::string &base);
 
-// Syncs a folder, so that the renames and removals made in it last; false
-// (errno set) when it can't.
-bool sync_folder(const std::string &folder);
+using duvazav::sync_folder;
+
+}  // namespace resize

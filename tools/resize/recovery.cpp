@@ -22,6 +22,8 @@
 #include <system_error>
 #include <vector>
 
+namespace resize {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -257,3 +259,5 @@ std::string discard_line(const std::string &base, const Recovery &r) {
     return line + " and removed " + std::to_string(r.removed) + (r.removed == 1 ? " temporary" : " temporaries") +
            " of the map set '" + base + "'; its files are left as they are.\n";
 }
+
+}  // namespace resize

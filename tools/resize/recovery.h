@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace resize {
+
 // A journal found beside a map set and what a recovery would make of it;
 // finding it changes nothing.
 struct PendingJournal {
@@ -56,3 +58,5 @@ std::string recovery_line(const std::string &base, const Recovery &r);
 
 // The line of a discard (and of a failed one).
 std::string discard_line(const std::string &base, const Recovery &r);
+
+}  // namespace resize

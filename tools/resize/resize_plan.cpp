@@ -1,6 +1,7 @@
 // The plan of a resize and its execution.
 #include "resize_plan.h"
 
+#include "failed.h"
 #include "grid_pass.h"
 #include "layer_file.h"
 #include "names.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <iterator>
+
+namespace resize {
 
 namespace {
 
@@ -77,7 +80,9 @@ PlanError check_request(const ResizeRequest &request) {
     return PlanError::none;
 }
 
-ResizePlan plan_resize(const std::string &input_base, OldMap old, OldFiles files, const ResizeRequest &request) {
+namespace {
+
+ResizePlan make_plan(const std::string &input_base, OldMap old, OldFiles files, const ResizeRequest &request) {
     const MapSize old_size = old.tiles.size;
     ResizePlan plan(input_base, request.output_base, std::move(old));
     plan.header = new_header(plan.old.header, request.size);
@@ -86,7 +91,7 @@ ResizePlan plan_resize(const std::string &input_base, OldMap old, OldFiles files
     plan.kept = kept_window(old_size, request.size, request.at);
     plan.rooftops = open_layer(rooftops, files.rooftops.take(), files.rooftops.name, old_size);
     plan.objects.emplace(files.objects.take(), files.objects.name);
-    if (plan.objects->wrong_magic()) RejectWad(plan.objects->magic(), (request.output_base + ".mz1").c_str());
+    if (plan.objects->wrong_magic()) fail(wrong_wad_magic(files.objects.name, plan.objects->magic()));
     plan.lightmaps = open_layer(lightmaps, files.lightmaps.take(), files.lightmaps.name, old_size);
     plan.has_objects_lump = plan.objects->has_objects_lump();
     find_replaced(plan);
@@ -94,27 +99,46 @@ ResizePlan plan_resize(const std::string &input_base, OldMap old, OldFiles files
     return plan;
 }
 
-namespace {
-
 void set_objects(ResizePlan &plan, std::vector<MovedObject> moved) {
     plan.objects_moved = std::move(moved);
     plan.outside = std::ranges::count_if(plan.objects_moved, [&](const MovedObject &o) { return !inside(o, plan.new_size); });
 }
 
-}  // namespace
-
-void list_objects(ResizePlan &plan) { set_objects(plan, plan.objects->moved_objects(plan.at)); }
-
-void execute(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done) {
+void run(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done) {
     const std::string &in = plan.input_base, &out = plan.output_base;
     const MapSize old_size = plan.old.tiles.size;
-    SafeOutput::hold_moves();
-    tile_pass(plan.old.tiles, {plan.header, plan.new_size}, plan.at, out + ".map", progress);
-    layer_pass(rooftops, in + rooftops.extension, std::move(plan.rooftops), old_size, plan.new_size, plan.at,
-               out + rooftops.extension, progress);
-    set_objects(plan, objects_pass(in + ".mz1", std::move(plan.objects), plan.at, out + ".mz1", progress));
+    const auto or_fail = [](std::optional<ResizeError> failure) {
+        if (failure) fail(std::move(*failure));
+    };
+    or_fail(tile_pass(plan.old.tiles, {plan.header, plan.new_size}, plan.at, out + ".map", progress));
+    or_fail(layer_pass(rooftops, in + rooftops.extension, std::move(plan.rooftops), old_size, plan.new_size, plan.at,
+                       out + rooftops.extension, progress));
+    auto moved = objects_pass(in + ".mz1", std::move(plan.objects), plan.at, out + ".mz1", progress);
+    if (auto *failure = std::get_if<ResizeError>(&moved)) fail(std::move(*failure));
+    set_objects(plan, std::move(std::get<std::vector<MovedObject>>(moved)));
     objects_done(plan);
-    layer_pass(lightmaps, in + lightmaps.extension, std::move(plan.lightmaps), old_size, plan.new_size, plan.at,
-               out + lightmaps.extension, progress);
+    or_fail(layer_pass(lightmaps, in + lightmaps.extension, std::move(plan.lightmaps), old_size, plan.new_size,
+                       plan.at, out + lightmaps.extension, progress));
     switch_map_set(out);
 }
+
+}  // namespace
+
+std::variant<ResizePlan, ResizeError> plan_resize(const std::string &input_base, OldMap old, OldFiles files,
+                                                  const ResizeRequest &request) {
+    return result_of<ResizePlan>([&] { return make_plan(input_base, std::move(old), std::move(files), request); });
+}
+
+std::optional<ResizeError> list_objects(ResizePlan &plan) {
+    return failure_of([&] { set_objects(plan, plan.objects->moved_objects(plan.at)); });
+}
+
+std::optional<ResizeError> execute(ResizePlan &plan, const Progress &progress,
+                                   const std::function<void(const ResizePlan &)> &objects_done) {
+    SafeOutput::hold_moves();
+    std::optional<ResizeError> failure = failure_of([&] { run(plan, progress, objects_done); });
+    if (failure) SafeOutput::drop_held();
+    return failure;
+}
+
+}  // namespace resize

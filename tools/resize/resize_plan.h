@@ -1,8 +1,9 @@
 // The resize core shared by the dialogue (resize) and the options (zal
 // resize): a request is checked, planned with every old file opened and
 // checked, and executed, the four passes and the switch of the new set. The
-// core prints nothing of its own: the front ends get the progress lines and
-// the plan, and show them as they must.
+// core prints nothing of its own and never ends the run: the front ends get
+// the progress lines, the plan and each failure as a value (resize_error.h),
+// and show them as they must.
 #pragma once
 
 #include "damage.h"
@@ -11,6 +12,7 @@
 #include "objects_file.h"
 #include "old_files.h"
 #include "progress.h"
+#include "resize_error.h"
 
 #include <zal_maps.h>
 
@@ -18,7 +20,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
+
+namespace resize {
 
 struct ResizeRequest {
     MapSize size{};
@@ -76,17 +81,22 @@ struct ResizePlan {
 bool inside(const MovedObject &o, MapSize size);
 
 // Checks the rooftops, objects and lightmaps, opened with the tile grid,
-// before anything is written; a file missing or wrong ends the run as the
+// before anything is written; fails on a file missing or wrong, as the
 // passes would. Finds the damaged old files and the outputs that are old
 // files, for the front ends to refuse or warn of.
-ResizePlan plan_resize(const std::string &input_base, OldMap old, OldFiles files, const ResizeRequest &request);
+std::variant<ResizePlan, ResizeError> plan_resize(const std::string &input_base, OldMap old, OldFiles files,
+                                                  const ResizeRequest &request);
 
 // Reads where the objects go, for a plan shown before the run (or without
 // one). A run finds them in its objects pass without a reading of its own,
 // which for a large objects file is a good part of the run's time.
-void list_objects(ResizePlan &plan);
+[[nodiscard]] std::optional<ResizeError> list_objects(ResizePlan &plan);
 
 // The four passes and the switch of the new set; `objects_done` is called
-// after the objects pass, with the plan's objects filled. Ends the run on a failure, leaving the old files
-// and no new one.
-void execute(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done);
+// after the objects pass, with the plan's objects filled. A failure before
+// the switch leaves the old files and no new one; one in the switch leaves
+// its journal for a recovery (set_switch.h).
+[[nodiscard]] std::optional<ResizeError> execute(ResizePlan &plan, const Progress &progress,
+                                                 const std::function<void(const ResizePlan &)> &objects_done);
+
+}  // namespace resize

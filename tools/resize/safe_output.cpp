@@ -1,12 +1,8 @@
 // An output file written under a temporary name and moved into place.
 #include "safe_output.h"
 
-#include "interrupts.h"
+#include "failed.h"
 #include "output_names.h"
-#include "stop.h"
-#include "temporaries.h"
-
-#include <duvazav.h>
 
 #include <fcntl.h>
 #include <limits.h>
@@ -14,29 +10,40 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
+
+namespace resize {
 
 namespace {
 
 // A file that could not be opened for writing in place is not replaced
-// either: one that isn't a plain file, or one that is write-protected.
-bool may_replace(const std::string &target) {
+// either: one that isn't a plain file, or one that is write-protected. The
+// errno of the refusal, 0 when it may be replaced.
+int refusal_to_replace(const std::string &target) {
     struct stat st;
-    if (stat(target.c_str(), &st) != 0) return true;
-    return S_ISREG(st.st_mode) && access(target.c_str(), W_OK) == 0;
+    if (stat(target.c_str(), &st) != 0) return 0;
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    return access(target.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 // The permissions the file keeps, or those a new file gets.
 mode_t mode_for(const std::string &target) {
     struct stat st;
     if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return duvazav::new_file_mode();
+}
+
+// In the same folder, so that the move is a rename within one file system.
+duvazav::AtomicFile create_temporary(const std::string &name, const std::string &target) {
+    const int refused = refusal_to_replace(target);
+    if (refused != 0) fail(cannot_create(name, refused));
+    duvazav::AtomicFile file(target, temporary_pattern(target), mode_for(target));
+    check_created(file, [&](int error) { return cannot_create(name, error); });
+    return file;
 }
 
 bool holding = false;
@@ -50,35 +57,21 @@ bool kernel_cannot_copy(int error) {
 
 }  // namespace
 
-void unable_to_write(const std::string &name, int error) {
-    stop("Could not write the file '%s': %s\n", name.c_str(), std::strerror(error));
+void unable_to_write(const std::string &name, int error) { fail(cannot_write(name, error)); }
+
+void check_created(const duvazav::AtomicFile &file, const std::function<ResizeError(int error)> &failure) {
+    using duvazav::temporaries::Added;
+    if (file.registered() == Added::name_too_long) fail(name_too_long(file.target()));
+    if (file.registered() == Added::table_full) fail(too_many_temporaries(file.target()));
+    if (!file.is_open()) fail(failure(file.error()));
 }
 
-SafeOutput::SafeOutput(std::string name) : name_(std::move(name)), target_(output_target(name_)) {
-    // In the same folder, so that the move is a rename within one file system.
-    const std::string pattern = temporary_pattern(target_);
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    {
-        const InterruptsWait wait;  // until the temporary is registered
-        if (may_replace(target_)) fd_ = mkstemp(temp.data());
-        if (fd_ >= 0) temporaries::add(temp.data());
-    }
-    if (fd_ < 0) osko_panic("iopen_write: cannot create file:", name_.c_str());
-    temp_ = temp.data();
-    if (fchmod(fd_, mode_for(target_)) != 0) fail(errno);
-}
-
-SafeOutput::~SafeOutput() {
-    if (fd_ >= 0) close(fd_);
-    if (temp_.empty()) return;
-    unlink(temp_.c_str());
-    temporaries::forget(temp_);
-}
+SafeOutput::SafeOutput(std::string name)
+    : name_(std::move(name)), file_(create_temporary(name_, output_target(name_))) {}
 
 void SafeOutput::write(std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = ::write(file_.fd(), bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) fail(n < 0 ? errno : ENOSPC);
         bytes = bytes.subspan(static_cast<size_t>(n));
@@ -88,7 +81,7 @@ void SafeOutput::write(std::span<const std::byte> bytes) {
 void SafeOutput::write(std::span<iovec> pieces, const InputFile &source) {
     while (!pieces.empty()) {
         const auto count = static_cast<int>(std::min<size_t>(pieces.size(), IOV_MAX));
-        ssize_t n = ::writev(fd_, pieces.data(), count);
+        ssize_t n = ::writev(file_.fd(), pieces.data(), count);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EFAULT) source.cut_short();
         if (n <= 0) fail(n < 0 ? errno : ENOSPC);
@@ -110,7 +103,7 @@ int64_t SafeOutput::copy(const InputFile &from, int64_t position, int64_t length
     int64_t done = 0;
     while (done < length) {
         off_t at = from.physical(position + done);
-        const ssize_t n = copy_file_range(from.fd(), &at, fd_, nullptr, static_cast<size_t>(length - done), 0);
+        const ssize_t n = copy_file_range(from.fd(), &at, file_.fd(), nullptr, static_cast<size_t>(length - done), 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && kernel_cannot_copy(errno)) {
             buffered_ = true;
@@ -136,35 +129,29 @@ int64_t SafeOutput::copy_through_buffer(const InputFile &from, int64_t position,
 }
 
 void SafeOutput::skip(int64_t count) {
-    if (lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) fail(errno);
+    if (lseek(file_.fd(), static_cast<off_t>(count), SEEK_CUR) < 0) fail(errno);
 }
 
 void SafeOutput::commit() {
     // A file that ends in a hole gets its length.
-    const off_t end = lseek(fd_, 0, SEEK_CUR);
-    if (end < 0 || ftruncate(fd_, end) != 0) fail(errno);
+    const off_t end = lseek(file_.fd(), 0, SEEK_CUR);
+    if (end < 0 || ftruncate(file_.fd(), end) != 0) fail(errno);
     if (holding) {
         // The temporary stays registered: a run that ends before the switch
         // removes it.
-        held.push_back({name_, target_, std::exchange(temp_, {}), std::exchange(fd_, -1)});
+        held.push_back({name_, std::move(file_)});
         return;
     }
-    const int fd = std::exchange(fd_, -1);
-    if (close(fd) != 0) fail(errno);
-    if (std::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
-    temporaries::forget(temp_);
-    temp_.clear();
+    if (const int error = file_.commit()) fail(error);
 }
 
 void SafeOutput::hold_moves() { holding = true; }
 
-std::vector<HeldOutput> SafeOutput::take_held() { return std::exchange(held, {}); }
+std::vector<HeldOutput> &SafeOutput::held_outputs() { return held; }
 
-void SafeOutput::fail(int error) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    unlink(temp_.c_str());
-    temporaries::forget(temp_);
-    temp_.clear();
-    unable_to_write(name_, error);
-}
+void SafeOutput::drop_held() { held.clear(); }
+
+// The temporary goes with the output as the failure unwinds.
+void SafeOutput::fail(int error) { unable_to_write(name_, error); }
+
+}  // namespace resize

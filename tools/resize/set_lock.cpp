@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <tuple>
 
+namespace resize {
+
 namespace {
 
 struct Folder {
@@ -55,3 +57,5 @@ SetLock::SetLock(const std::string &base, const std::function<void(const std::st
 SetLock::~SetLock() {
     for (const int fd : fds_) close(fd);
 }
+
+}  // namespace resize

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace resize {
+
 class SetLock {
 public:
     // Waits for the lock; on_wait(folder) is called first when another run
@@ -20,3 +22,5 @@ public:
 private:
     std::vector<int> fds_;
 };
+
+}  // namespace resize

@@ -1,13 +1,12 @@
 // The switch of a map set, made recoverable by its journal.
 #include "set_switch.h"
 
+#include "failed.h"
 #include "interrupts.h"
 #include "journal.h"
 #include "names.h"
 #include "output_names.h"
 #include "safe_output.h"
-#include "stop.h"
-#include "temporaries.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +17,10 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
+
+namespace resize {
 
 namespace {
 
@@ -31,50 +33,45 @@ int file_index(const std::string &base, const HeldOutput &output) {
 // Written under a temporary name and moved, so that a journal is either
 // whole or not there.
 void write_journal(const std::string &name, const std::string &text) {
-    std::string pattern = temporary_pattern(name);
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) unable_to_write(name, errno);
-    temporaries::add(pattern);
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-    const int error = errno;
-    if (close(fd) != 0 || !written) unable_to_write(name, written ? errno : error);
-    if (std::rename(pattern.c_str(), name.c_str()) != 0 || !sync_folder(folder_of(name))) unable_to_write(name, errno);
-    temporaries::forget(pattern);
+    duvazav::AtomicFile file(name, temporary_pattern(name), duvazav::new_file_mode());
+    check_created(file, [&](int error) { return cannot_write(name, error); });
+    const ssize_t n = write(file.fd(), text.data(), text.size());
+    if (n != static_cast<ssize_t>(text.size())) unable_to_write(name, n < 0 ? errno : ENOSPC);
+    if (const int error = file.commit()) unable_to_write(name, error);
 }
 
 }  // namespace
 
 void switch_map_set(const std::string &base) {
-    std::vector<HeldOutput> outputs = SafeOutput::take_held();
+    // Held until the journal is written: a failure before it drops them.
+    std::vector<HeldOutput> &held = SafeOutput::held_outputs();
     std::vector<JournalMove> moves;
-    for (HeldOutput &o : outputs) {
+    for (HeldOutput &o : held) {
         struct stat written;
-        const bool synced = fsync(o.fd) == 0 && fstat(o.fd, &written) == 0;
-        const int error = errno;
-        if (close(o.fd) != 0 || !synced) unable_to_write(o.name, synced ? errno : error);
+        if (fstat(o.file.fd(), &written) != 0) unable_to_write(o.name, errno);
+        if (const int error = o.file.sync_and_close()) unable_to_write(o.name, error);
         // What a recovery must find under each name to finish the moves.
-        const FileState replaced = file_state(o.target);
+        const FileState replaced = file_state(o.file.target());
         if (replaced.kind == FileState::unknown) unable_to_write(o.name, replaced.error);
-        moves.push_back({file_index(base, o), std::filesystem::path(o.temp).filename().string(), identity_of(written),
-                         replaced.exists() ? std::optional(replaced.identity) : std::nullopt});
+        moves.push_back({file_index(base, o), std::filesystem::path(o.file.temporary()).filename().string(),
+                         identity_of(written), replaced.exists() ? std::optional(replaced.identity) : std::nullopt});
     }
     const std::string journal = journal_name(base);
     defer_interrupts();
     write_journal(journal, journal_text(moves));
     // From here on the temporaries belong to the journal.
-    for (const HeldOutput &o : outputs) temporaries::forget(o.temp);
+    std::vector<HeldOutput> outputs = std::exchange(held, {});
+    for (HeldOutput &o : outputs) o.file.keep();
     std::set<std::string> folders;
     for (const HeldOutput &o : outputs) {
-        if (std::rename(o.temp.c_str(), o.target.c_str()) != 0) {
-            const int error = errno;
-            std::fprintf(stderr, "The map set '%s' is incomplete: run resize on it again or 'zal recover %s'.\n",
-                         base.c_str(), base.c_str());
-            unable_to_write(o.name, error);
-        }
-        folders.insert(folder_of(o.target));
+        const std::string &target = o.file.target();
+        if (std::rename(o.file.temporary().c_str(), target.c_str()) != 0) fail(set_incomplete(o.name, errno, base));
+        folders.insert(folder_of(target));
     }
     for (const std::string &folder : folders)
         if (!sync_folder(folder)) unable_to_write(base + map_extensions[0], errno);
     // A journal that a power cut brings back finds nothing left to move.
     unlink(journal.c_str());
 }
+
+}  // namespace resize

@@ -5,8 +5,12 @@
 
 #include <string>
 
+namespace resize {
+
 // Syncs each held output's data, writes and syncs the journal of the moves,
 // defers interrupts, moves the outputs to their names, syncs their folders
 // and removes the journal. A failure before the journal leaves every old
 // file as it was; one after it leaves the journal for a recovery to finish.
 void switch_map_set(const std::string &base);
+
+}  // namespace resize

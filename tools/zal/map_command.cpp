@@ -39,7 +39,7 @@ int info(const InfoOptions &o) {
     const mapset::MapReport report = mapset::inspect_map(o.base);
     std::optional<PendingInfo> pending;
     const std::string base = report.files.tiles.substr(0, report.files.tiles.size() - 4);  // without ".map"
-    if (auto journal = pending_journal(base)) pending = PendingInfo{base, std::move(*journal)};
+    if (auto journal = resize::pending_journal(base)) pending = PendingInfo{base, std::move(*journal)};
     const std::string out = o.json ? map_info_json(report, pending) : map_info_text(report, pending);
     std::fputs(out.c_str(), stdout);
     // The files may be a run's half-way: they are not the set's until the journal is recovered.
@@ -68,7 +68,7 @@ std::optional<std::string> replaced_input(const mapset::MapFiles &files, const P
 }
 
 int preview(const PreviewOptions &o) {
-    catch_interrupts("the picture was not written");
+    resize::catch_interrupts("the picture was not written");
     const mapset::MapReport report = mapset::inspect_map(o.base, false);
     for (const auto &c : report.checks)
         if (!c.passed)

@@ -14,7 +14,7 @@ namespace zal {
 // A journal of an interrupted resize found beside the set, by its base name.
 struct PendingInfo {
     std::string base;
-    PendingJournal journal;
+    resize::PendingJournal journal;
 };
 
 std::string map_info_text(const mapset::MapReport &report, const std::optional<PendingInfo> &pending);

@@ -16,7 +16,7 @@ nlohmann::ordered_json layer(const mapset::LayerStats &s) {
 
 // What `zal recover` would do with it: finish the moves left, or refuse it
 // for a reason or for the files that differ.
-nlohmann::ordered_json journal(const PendingJournal &p) {
+nlohmann::ordered_json journal(const resize::PendingJournal &p) {
     return {{"file", p.name},
             {"replayable", p.replayable()},
             {"moves_left", p.replayable() ? nlohmann::ordered_json(p.moves.size()) : nlohmann::ordered_json()},

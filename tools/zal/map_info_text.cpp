@@ -46,7 +46,7 @@ std::string map_info_text(const mapset::MapReport &r, const std::optional<Pendin
         add(out, ": %" PRId32 " x %" PRId32 " cells\n", r.size->width, r.size->height);
     else
         out += ": size unknown\n";
-    if (pending) out += pending_text(pending->base, pending->journal);
+    if (pending) out += resize::pending_text(pending->base, pending->journal);
 
     out += "Checks:\n";
     for (const auto &c : r.checks)

@@ -40,9 +40,9 @@ Command add_recover(CLI::App& zal) {
       "Example: zal recover maps/village");
   return {app, [options] {
             const std::string& base = options->base;
-            const SetLock lock(base, say_waiting);
-            const Recovery r = options->discard ? discard_journal(base) : recover_map_set(base);
-            std::string line = options->discard ? discard_line(base, r) : recovery_line(base, r);
+            const resize::SetLock lock(base, resize::say_waiting);
+            const resize::Recovery r = options->discard ? resize::discard_journal(base) : resize::recover_map_set(base);
+            std::string line = options->discard ? resize::discard_line(base, r) : resize::recovery_line(base, r);
             if (line.empty()) line = "Nothing to recover for the map set '" + base + "'.\n";
             std::fputs(line.c_str(), r.failed() ? stderr : stdout);
             if (!r.unchecked.empty())

@@ -3,9 +3,9 @@
 // dialogue from options, through the same plan and run, for batch work; old
 // files that hold less than they should are refused unless allowed, and the
 // preview is drawn from the plan before anything is written. No prompt;
-// progress lines go to standard error when it is a terminal, and so do the
-// messages of a failed run; the summary and the objects that leave the map
-// go to standard output.
+// progress lines go to standard error when it is a terminal, and a failed
+// run's one line goes there too; the summary and the objects that leave the
+// map go to standard output.
 #include "commands.h"
 
 #include "front_lines.h"
@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace zal {
 namespace {
@@ -40,44 +41,31 @@ int usage_error(const std::string& message) {
   return kExitUsage;
 }
 
-// The engine's and the resizer's messages (a panic, a file that can't be
-// read or written) go to standard output, where the dialogue has always shown
-// them; here they go to standard error while one of these lives, and
-// standard output keeps the summary alone.
-class MessagesToStderr {
- public:
-  MessagesToStderr() : saved_((std::fflush(stdout), dup(STDOUT_FILENO))) { dup2(STDERR_FILENO, STDOUT_FILENO); }
-  ~MessagesToStderr() {
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-  MessagesToStderr(const MessagesToStderr&) = delete;
-  MessagesToStderr& operator=(const MessagesToStderr&) = delete;
-
- private:
-  int saved_;
-};
+// A failure of the resize core, in one line naming its file.
+int run_failed(const resize::ResizeError& e) {
+  std::fprintf(stderr, "zal: error: %s: %s\n", e.file.c_str(), e.detail.c_str());
+  return kExitFailed;
+}
 
 // Damaged old files refuse the run unless it is allowed, then they are warned of.
-bool refuse_damaged(const ResizePlan& plan, bool allowed) {
-  for (const DamagedFile& d : plan.damaged)
+bool refuse_damaged(const resize::ResizePlan& plan, bool allowed) {
+  for (const resize::DamagedFile& d : plan.damaged)
     std::fprintf(stderr, "zal: %s: '%s' is damaged: %s%s\n", allowed ? "warning" : "error", d.file.c_str(),
                  d.what.c_str(), allowed ? "" : "; --allow-damaged resizes it as it is");
   return !allowed && !plan.damaged.empty();
 }
 
-void print_objects(const ResizePlan& plan) {
+void print_objects(const resize::ResizePlan& plan) {
   std::printf("Objects: %zu, %lld of them outside the new map%s\n", plan.objects_moved.size(),
               static_cast<long long>(plan.outside), plan.outside > 0 ? ":" : ".");
-  for (const MovedObject& o : plan.objects_moved) {
-    if (inside(o, plan.new_size)) continue;
+  for (const resize::MovedObject& o : plan.objects_moved) {
+    if (resize::inside(o, plan.new_size)) continue;
     std::printf("  object %d: column %d, row %d -> column %d, row %d\n", o.id, o.old_x, o.old_y, o.new_x, o.new_y);
   }
 }
 
-void print_plan(const ResizePlan& plan) {
-  const MapSize old_size = plan.old.tiles.size;
+void print_plan(const resize::ResizePlan& plan) {
+  const resize::MapSize old_size = plan.old.tiles.size;
   std::printf("Old map: '%s', %dx%d\n", plan.input_base.c_str(), old_size.width, old_size.height);
   std::printf("New map: '%s', %dx%d, from old column %d, row %d\n", plan.output_base.c_str(), plan.new_size.width,
               plan.new_size.height, plan.at.x, plan.at.y);
@@ -96,8 +84,8 @@ bool say_pending_journals(const std::string& in, const std::string& out) {
   bool any = false;
   for (const std::string* base : {&in, &out}) {
     if (base == &out && out == in) break;
-    if (const auto pending = pending_journal(*base)) {
-      std::fputs(pending_text(*base, *pending).c_str(), stdout);
+    if (const auto pending = resize::pending_journal(*base)) {
+      std::fputs(resize::pending_text(*base, *pending).c_str(), stdout);
       any = true;
     }
   }
@@ -105,23 +93,23 @@ bool say_pending_journals(const std::string& in, const std::string& out) {
 }
 
 int run_resize(const Options& options) {
-  catch_interrupts();
-  const std::string in = without_map_extension(options.base);
-  const std::string out = without_map_extension(options.output);
+  resize::catch_interrupts();
+  const std::string in = resize::without_map_extension(options.base);
+  const std::string out = resize::without_map_extension(options.output);
   const auto size = option_pair(options.size, 'x');
   const auto offset = option_pair(options.offset, ',');
   if (!size) return usage_error("--size wants WIDTHxHEIGHT, such as 64x48; got '" + options.size + "'");
   if (!offset) return usage_error("--offset wants X,Y, such as 8,-4; got '" + options.offset + "'");
-  if (!base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
-  const ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, out};
-  switch (check_request(request)) {
-    case PlanError::unusable_size:
-      return usage_error("a map must be at least 1x1 and hold at most " + std::to_string(max_cells) + " cells");
-    case PlanError::base_too_long: return usage_error("the output base name '" + out + "' is too long");
-    case PlanError::not_a_set:
+  if (!resize::base_length_fits(in)) return usage_error("the base name '" + in + "' is too long");
+  const resize::ResizeRequest request{{size->first, size->second}, {offset->first, offset->second}, out};
+  switch (resize::check_request(request)) {
+    case resize::PlanError::unusable_size:
+      return usage_error("a map must be at least 1x1 and hold at most " + std::to_string(resize::max_cells) + " cells");
+    case resize::PlanError::base_too_long: return usage_error("the output base name '" + out + "' is too long");
+    case resize::PlanError::not_a_set:
       return usage_error("--output wants the new map set's base name, such as maps/village-wide; got '" +
                          options.output + "'");
-    case PlanError::none: break;
+    case resize::PlanError::none: break;
   }
   if (!options.preview.empty())
     if (const auto refused = refuse_preview_name(in, out, options.preview)) return usage_error(*refused);
@@ -129,22 +117,22 @@ int run_resize(const Options& options) {
     std::puts("Dry run: nothing was written; a run would first recover as above, so its plan is not shown.");
     return kExitFailed;
   }
-  std::optional<SetLock> lock;
-  std::optional<ResizePlan> plan;
-  {
-    const MessagesToStderr messages;
-    if (!options.dry_run) {
-      const SetLock input_lock(in, say_waiting);
-      if (!recover_and_say(in)) return kExitFailed;
-    }
-    OldMap old = load_map(in + ".map");
-    OldFiles others = open_old_files(in);
-    if (!options.dry_run) {
-      lock.emplace(out, say_waiting);
-      if (!recover_and_say(out)) return kExitFailed;
-    }
-    plan.emplace(plan_resize(in, std::move(old), std::move(others), request));
+  std::optional<resize::SetLock> lock;
+  std::optional<resize::ResizePlan> plan;
+  if (!options.dry_run) {
+    const resize::SetLock input_lock(in, resize::say_waiting);
+    if (!resize::recover_and_say(in)) return kExitFailed;
   }
+  auto old = resize::load_map(in + ".map");
+  if (const auto* failure = std::get_if<resize::ResizeError>(&old)) return run_failed(*failure);
+  resize::OldFiles others = resize::open_old_files(in);
+  if (!options.dry_run) {
+    lock.emplace(out, resize::say_waiting);
+    if (!resize::recover_and_say(out)) return kExitFailed;
+  }
+  auto planned = resize::plan_resize(in, std::move(std::get<resize::OldMap>(old)), std::move(others), request);
+  if (const auto* failure = std::get_if<resize::ResizeError>(&planned)) return run_failed(*failure);
+  plan.emplace(std::move(std::get<resize::ResizePlan>(planned)));
   if (const auto& shared = plan->shares_input)
     return usage_error("'" + shared->output + "' is the old map's file '" + shared->input +
                        "'; the new map set may share no file with the old one, not even with --force");
@@ -153,7 +141,8 @@ int run_resize(const Options& options) {
   if (plan->replaces_other && !options.force)
     return usage_error("'" + out + "' would replace an existing map set; give --force to replace it");
   if (refuse_damaged(*plan, options.allow_damaged)) return kExitFailed;
-  if (options.dry_run || !options.preview.empty()) list_objects(*plan);
+  if (options.dry_run || !options.preview.empty())
+    if (const auto failure = resize::list_objects(*plan)) return run_failed(*failure);
   if (!options.preview.empty()) {
     if (const auto failed = write_resize_preview(*plan, options.preview, options.scale)) {
       std::fprintf(stderr, "zal: error: %s\n", failed->c_str());
@@ -170,11 +159,11 @@ int run_resize(const Options& options) {
     return kExitOk;
   }
   const bool show_progress = isatty(STDERR_FILENO) != 0;
-  {
-    const MessagesToStderr messages;
-    execute(*plan, [show_progress](const char* line) { if (show_progress) std::fputs(line, stderr); },
-            [](const ResizePlan&) {});
-  }
+  const auto progress = [show_progress](const char* line) {
+    if (show_progress) std::fputs(line, stderr);
+  };
+  if (const auto failure = resize::execute(*plan, progress, [](const resize::ResizePlan&) {}))
+    return run_failed(*failure);
   std::printf("Resized '%s' to '%s' (%dx%d).\n", in.c_str(), out.c_str(), plan->new_size.width,
               plan->new_size.height);
   print_objects(*plan);

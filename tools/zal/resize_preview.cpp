@@ -15,15 +15,16 @@ std::optional<std::string> refuse_preview_name(const std::string &input_base, co
                                                const std::string &path) {
     std::vector<std::string> files;
     for (const std::string *base : {&input_base, &output_base})
-        for (const char *extension : map_extensions) files.push_back(*base + extension);
+        for (const char *extension : resize::map_extensions) files.push_back(*base + extension);
     if (const auto file = mapset::replaced_file(files, path)) return "the preview would replace " + *file;
     return std::nullopt;
 }
 
-std::optional<std::string> write_resize_preview(const ResizePlan &plan, const std::string &path, int scale) {
+std::optional<std::string> write_resize_preview(const resize::ResizePlan &plan, const std::string &path, int scale) {
     std::vector<mapset::Mark> marks;
-    for (const MovedObject &o : plan.objects_moved) marks.push_back({o.old_x, o.old_y, !inside(o, plan.new_size)});
-    const MapSize old_size = plan.old.tiles.size;
+    for (const resize::MovedObject &o : plan.objects_moved)
+        marks.push_back({o.old_x, o.old_y, !resize::inside(o, plan.new_size)});
+    const resize::MapSize old_size = plan.old.tiles.size;
     mapset::MapLayers layers;
     layers.size = {old_size.width, old_size.height};
     const mapset::CellWindow frame{plan.at.x, plan.at.y, plan.new_size.width, plan.new_size.height};

@@ -17,6 +17,6 @@ std::optional<std::string> refuse_preview_name(const std::string &input_base, co
 
 // Writes the picture at `scale` pixels a cell (0: the largest of 8 down to 1
 // that keeps within the picture bounds); a message when it can't be.
-std::optional<std::string> write_resize_preview(const ResizePlan &plan, const std::string &path, int scale);
+std::optional<std::string> write_resize_preview(const resize::ResizePlan &plan, const std::string &path, int scale);
 
 }  // namespace zal

@@ -1,23 +1,17 @@
 // PNG writing. libpng reports errors by longjmp to the setjmp of the call
 // that failed, so each call into it sits in a function of its own with no
-// objects that need destroying. The temporary is the resizer's kind: an
-// interrupt removes it (interrupts.h).
+// objects that need destroying. The file is an atomic one of the support
+// library's: an interrupt removes its temporary (interrupts.h).
 #include "png_file.h"
 
-#include "interrupts.h"
-#include "output_names.h"
-#include "temporaries.h"
-
 #include <png.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace zal::mapset {
 
@@ -33,28 +27,22 @@ void png_warning_ignored(png_structp, png_const_charp) {}
 
 }  // namespace
 
-PngFile::PngFile(const std::string &path, uint32_t width, uint32_t height) : path_(path) {
-    std::vector<char> name(path.begin(), path.end());
-    const char suffix[] = ".tmp-XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);
-    int fd = -1;
-    {
-        const InterruptsWait wait;  // until an interrupt knows to remove it
-        fd = mkstemp(name.data());
-        if (fd >= 0) temporaries::add(name.data());
-    }
-    if (fd < 0) {
-        error_ = "cannot create " + path + ": " + std::strerror(errno);
+PngFile::PngFile(const std::string &path, uint32_t width, uint32_t height)
+    : path_(path), out_(path, path + ".tmp-XXXXXX", duvazav::new_file_mode()) {
+    if (out_.registered() != duvazav::temporaries::Added::yes) {
+        error_ = "cannot create " + path + ": its temporary can't be registered for removal";
         return;
     }
-    temporary_ = name.data();
-    // mkstemp makes the file private; a picture gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    file_ = fdopen(fd, "wb");
+    if (!out_.is_open()) {
+        error_ = "cannot create " + path + ": " + std::strerror(out_.error());
+        return;
+    }
+    // libpng writes through a stream of its own; the temporary's descriptor
+    // stays for the sync.
+    const int fd = dup(out_.fd());
+    file_ = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!file_) {
-        close(fd);
+        if (fd >= 0) close(fd);
         error_ = "cannot write " + path;
         return;
     }
@@ -68,9 +56,6 @@ PngFile::~PngFile() {
         png_destroy_write_struct(&png, &info);
     }
     if (file_) std::fclose(static_cast<FILE *>(file_));
-    if (temporary_.empty()) return;
-    std::remove(temporary_.c_str());
-    temporaries::forget(temporary_);
 }
 
 bool PngFile::start(uint32_t width, uint32_t height) {
@@ -106,20 +91,6 @@ bool PngFile::end() {
     return true;
 }
 
-void PngFile::put_in_place() {
-    {
-        const InterruptsWait wait;  // the name is forgotten as it goes
-        if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-            error_ = "cannot put " + path_ + " in place: " + std::strerror(errno);
-            return;
-        }
-        temporaries::forget(temporary_);
-        temporary_.clear();
-    }
-    // The picture lasts only once its folder's new entry does.
-    if (!sync_folder(folder_of(path_))) error_ = "cannot sync the folder of " + path_ + ": " + std::strerror(errno);
-}
-
 void PngFile::row(std::span<const uint8_t> rgb) {
     if (error_.empty() && !write_row(rgb) && error_.empty()) error_ = "cannot write a row";
 }
@@ -127,13 +98,12 @@ void PngFile::row(std::span<const uint8_t> rgb) {
 std::optional<std::string> PngFile::finish() {
     if (error_.empty() && !end() && error_.empty()) error_ = "cannot end the PNG image";
     if (error_.empty()) {
-        FILE *file = static_cast<FILE *>(file_);
-        file_ = nullptr;
-        const bool written = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+        FILE *file = static_cast<FILE *>(std::exchange(file_, nullptr));
+        const bool written = std::fflush(file) == 0;
         if (std::fclose(file) != 0 || !written)
             error_ = "cannot write " + path_ + ": " + std::strerror(errno);
-        else
-            put_in_place();
+        else if (const int error = out_.commit())
+            error_ = "cannot put " + path_ + " in place: " + std::strerror(error);
     }
     if (error_.empty()) return std::nullopt;
     return error_.starts_with("cannot") ? error_ : "cannot write " + path_ + ": " + error_;

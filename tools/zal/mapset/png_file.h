@@ -3,6 +3,8 @@
 // temporary file beside it, removed if the writing fails or is interrupted.
 #pragma once
 
+#include <duvazav_files.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,9 +28,9 @@ private:
     bool start(uint32_t width, uint32_t height);
     bool write_row(std::span<const uint8_t> rgb);
     bool end();
-    void put_in_place();  // the rename and the folder's sync
 
-    std::string path_, temporary_;
+    std::string path_;
+    duvazav::AtomicFile out_;
     std::string error_;
     void *file_ = nullptr;  // FILE *
     void *png_ = nullptr;   // png_structp

@@ -1,15 +1,15 @@
 // A fixed table of names, so that the signal handler neither allocates nor
 // meets a list half-changed: a slot's name is complete before it is marked
 // used, and unmarked before it changes.
-#include "temporaries.h"
-
-#include "stop.h"
+#include <duvazav_files.h>
 
 #include <unistd.h>
 
 #include <atomic>
 #include <climits>
 #include <cstring>
+
+namespace duvazav::temporaries {
 
 namespace {
 
@@ -18,26 +18,25 @@ struct Slot {
     char path[PATH_MAX] = {};
 };
 
-// A run holds at most its four outputs and the journal's temporary.
+// A resize holds at most its four outputs and the journal's temporary, a
+// picture one.
 Slot slots[8];
 
 struct RemoveAtExit {
-    ~RemoveAtExit() { temporaries::remove_all(); }
+    ~RemoveAtExit() { remove_all(); }
 } remove_at_exit;
 
 }  // namespace
 
-namespace temporaries {
-
-void add(const std::string &path) {
-    if (path.size() >= PATH_MAX) stop_on_error("resize: the file name '%s' is too long.\n", path.c_str());
+Added add(const std::string &path) {
+    if (path.size() >= PATH_MAX) return Added::name_too_long;
     for (Slot &slot : slots) {
         if (slot.used.load()) continue;
         std::memcpy(slot.path, path.c_str(), path.size() + 1);
         slot.used.store(true);
-        return;
+        return Added::yes;
     }
-    stop_on_error("resize: too many temporary files at once.\n");
+    return Added::table_full;
 }
 
 void forget(const std::string &path) {
@@ -50,4 +49,4 @@ void remove_all() noexcept {
         if (slot.used.exchange(false)) unlink(slot.path);
 }
 
-}  // namespace temporaries
+}  // namespace duvazav::temporaries
