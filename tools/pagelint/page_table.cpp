@@ -132,6 +132,23 @@ bool leads(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char &c : out) c = fold(c);
+    return out;
+}
+
+void PageTable::move_lines(std::int64_t after, std::int64_t by) {
+    const auto move = [&](Declaration &d) {
+        if (d.line > after) d.line += by;
+    };
+    for (Declaration &d : first_) move(d);
+    for (Repeat &r : repeats_) {
+        move(r.again);
+        move(r.first);
+    }
+}
+
 // Names are distinct here, so no run of equal hashes grows with repeats.
 void PageTable::index_names() {
     std::size_t size = 2;

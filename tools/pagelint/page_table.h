@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "check_core.h"
+
 namespace pagelint {
 
 // c with A to Z folded to lower case.
@@ -16,9 +18,7 @@ inline char fold(char c) {
     return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Whether a is a leading part of b (or equal to it), ignoring the case of A
-// to Z. An empty a leads every b.
-bool leads(std::string_view a, std::string_view b);
+// leads(a, b): whether a is a leading part of b (check_core.h).
 
 namespace detail {
 // The first 24 bytes of a name followed by its line end, folded and padded
@@ -101,6 +101,10 @@ public:
     std::string_view folded(std::size_t i) const { return name(i); }
     const Declaration &first(std::size_t i) const { return first_[i]; }
     const std::vector<Repeat> &repeats() const { return repeats_; }  // in line order
+
+    // The declarations on lines after `after` moved by `by` lines (an edit
+    // above them added or took out lines), once sorted.
+    void move_lines(std::int64_t after, std::int64_t by);
 
 private:
     std::string_view name(std::size_t i) const {

@@ -1,0 +1,75 @@
+// What a ScriptDocument keeps between edits: its text and where its lines
+// begin, each line that holds a tag with its tags (as places in the line,
+// so that they stay true while the text moves) and the page table's answer
+// for its link, the table itself, the suggester's searches and the
+// findings.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check_core.h"
+#include "page_table.h"
+#include "page_walk.h"
+#include "script_line.h"
+#include "suggest.h"
+
+namespace pagelint {
+
+// The tags of a line as places in it.
+struct PlacedTags {
+    struct Target {
+        bool closed = false;
+        std::uint8_t kind = 0;  // which of tag::links, for a link
+        std::size_t at = 0;     // where the tag begins
+        std::size_t begin = 0;  // where its target begins
+        std::size_t size = 0;
+    };
+    std::size_t page = LineTags::none;
+    std::size_t endpage = LineTags::none;
+    std::optional<Target> link;
+    std::optional<Target> random_page;
+
+    static PlacedTags of(std::string_view line, const LineTags &tags);
+    LineTags in(std::string_view line) const;  // the tags again, as views into line
+};
+
+struct TaggedRecord {
+    std::int64_t number;   // of the line, from 1
+    std::size_t begin;     // where the line begins in the text
+    std::size_t size;      // of the line as the checker reads it: to its first NUL, line end included
+    PlacedTags tags;
+    std::vector<MiscasedTag> miscased;  // looked for only when tag-case is on
+    LinkAnswer answer;     // for a closed link
+};
+
+struct ScriptDocument::State {
+    State(std::string name, const RuleSet &rules) : name(std::move(name)), rules(rules) {}
+
+    std::string name;
+    RuleSet rules;
+    std::string text;
+    std::vector<std::size_t> starts;     // where each line begins
+    std::vector<TaggedRecord> records;   // the lines that hold a tag, in order
+    PageTable table{true};
+    std::optional<Suggester> suggester;  // made with the table, when link-unknown suggests
+    std::vector<std::int64_t> reached;   // per name: differences of the ranges links reach
+    std::vector<Finding> findings;
+    FileTotals totals;
+    Outcome outcome = Outcome::no_pages;
+    bool whole_needed = false;           // memory ran out: the next edit checks the text whole
+    std::int64_t whole_checks = 0;
+    mutable std::optional<ScriptIndex> index;
+
+    std::string_view line_of(const TaggedRecord &record) const {
+        return std::string_view(text).substr(record.begin, record.size);
+    }
+};
+
+// The index of the document's text, from its records and page table.
+ScriptIndex index_of(const ScriptDocument::State &state);
+
+}  // namespace pagelint

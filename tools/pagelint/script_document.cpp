@@ -1,0 +1,308 @@
+// A document kept checked. Its whole check reads every line once for its
+// tags, makes the page table from the declarations and looks up every link.
+// An edit reads again only the lines it touches and looks up only their
+// links, unless it changed what a line declares, when the table is made
+// again from the records and every link looked up in it (the text is not
+// read again); the records after it move with the text. Then every record
+// is walked again for the findings, through the same walk as a file's
+// checking pass: the walk reads no line but those with findings.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "document_state.h"
+#include "line_scan.h"
+#include "passes.h"
+
+namespace pagelint {
+
+PlacedTags PlacedTags::of(std::string_view line, const LineTags &tags) {
+    PlacedTags placed;
+    placed.page = tags.page;
+    placed.endpage = tags.endpage;
+    const auto target = [&](bool closed, std::string_view part) {
+        Target t;
+        t.closed = closed;
+        if (closed) {
+            t.begin = static_cast<std::size_t>(part.data() - line.data());
+            t.size = part.size();
+        }
+        return t;
+    };
+    if (const auto &link = tags.link) {
+        placed.link = target(link->closed, link->target);
+        placed.link->kind = link->kind;
+        placed.link->at = link->at;
+    }
+    if (const auto &random = tags.random_page) placed.random_page = target(random->closed, random->target);
+    return placed;
+}
+
+LineTags PlacedTags::in(std::string_view line) const {
+    LineTags tags;
+    tags.page = page;
+    tags.endpage = endpage;
+    const auto target = [&](const Target &t) { return t.closed ? line.substr(t.begin, t.size) : std::string_view{}; };
+    if (link) tags.link = Link{link->closed, link->kind, target(*link), link->at};
+    if (random_page) tags.random_page = RandomPage{random_page->closed, target(*random_page)};
+    return tags;
+}
+
+namespace {
+
+using State = ScriptDocument::State;
+
+class Collector final : public CheckSink {
+public:
+    explicit Collector(std::vector<Finding> &findings) : findings_(findings) {}
+    void begin_file(std::string_view) override {}
+    void unreadable(const ReadFailure &) override {}
+    void no_pages() override {}
+    void end_file(const FileTotals &) override {}
+    void fatal(Fatal) override {}
+    void finding(const Finding &finding) override { findings_.push_back(finding); }
+
+private:
+    std::vector<Finding> &findings_;
+};
+
+bool warnings_on(const RuleSet &rules) {
+    return std::any_of(pagelint::rules().begin(), pagelint::rules().end(),
+                       [&](const RuleInfo &rule) { return !rule.legacy && rules.enabled(rule.rule); });
+}
+
+// Reads the lines of bytes [begin, end) of the text, which begin a line and
+// end one (or the text), the first of them line `first`: where each begins
+// into starts, those that hold a tag into records.
+void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t first,
+                std::vector<std::size_t> &starts, std::vector<TaggedRecord> &records) {
+    const std::string_view text = std::string_view(s.text).substr(begin, end - begin);
+    const bool cased = s.rules.enabled(Rule::tag_case);
+    // The checker reads a line up to its first NUL, as a C string.
+    const bool nul = !text.empty() && std::memchr(text.data(), '\0', text.size()) != nullptr;
+    each_line(text, [&](std::int64_t number, std::string_view whole) {
+        const std::size_t at = begin + static_cast<std::size_t>(whole.data() - text.data());
+        starts.push_back(at);
+        const std::string_view line = nul ? whole.substr(0, whole.find('\0')) : whole;
+        LineTags tags;
+        read_tags(line, tags);
+        std::vector<MiscasedTag> miscased;
+        if (cased) miscased = miscased_tags(line);
+        if (!tags.any() && miscased.empty()) return;
+        records.push_back({first + number - 1, at, line.size(), PlacedTags::of(line, tags), std::move(miscased), {}});
+    });
+}
+
+// The page table made again from the declarations of the records.
+void make_table(State &s) {
+    s.table.reset(warnings_on(s.rules) || s.rules.suggest);
+    bool declares = false;
+    for (const TaggedRecord &record : s.records) {
+        if (record.tags.page == LineTags::none) continue;
+        declares = true;
+        const std::string_view line = s.line_of(record);
+        if (const auto name = declared_name(line))
+            s.table.add({*name, record.number, static_cast<std::size_t>(name->data() - line.data())});
+    }
+    if (declares) s.table.sort();
+    s.suggester.reset();  // its names were the old table's
+    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table);
+}
+
+// The table's answers for the closed links of records, in one batch.
+template <class Records>
+void look_up(State &s, Records &&records) {
+    std::vector<std::string_view> targets;
+    std::vector<TaggedRecord *> asking;
+    for (TaggedRecord &record : records) {
+        const auto &link = record.tags.link;
+        if (!link || !link->closed) continue;
+        targets.push_back(s.line_of(record).substr(link->begin, link->size));
+        asking.push_back(&record);
+    }
+    std::vector<char> accepted(targets.size());
+    std::vector<std::size_t> found(targets.size());
+    s.table.find_pages(targets, accepted, found);
+    for (std::size_t i = 0; i < asking.size(); ++i) asking[i]->answer = {accepted[i] != 0, found[i]};
+}
+
+// The findings of the records, in pagelint's order, and the totals.
+void walk(State &s) {
+    s.index.reset();
+    s.findings.clear();
+    s.totals = {};
+    s.totals.lines = static_cast<std::int64_t>(s.starts.size());
+    std::int64_t first_page_line = 0;
+    for (const TaggedRecord &record : s.records) {
+        if (record.tags.page == LineTags::none) continue;
+        if (s.totals.pages++ == 0) first_page_line = record.number;
+    }
+    if (s.totals.pages == 0) {
+        s.outcome = Outcome::no_pages;
+        return;
+    }
+    Collector collector(s.findings);
+    Findings out(s.name, s.rules, collector);
+    for (const TaggedRecord &record : s.records) {
+        if (record.tags.page == LineTags::none) continue;
+        const std::string_view line = s.line_of(record);
+        if (!declared_name(line)) page_unclosed(out, record.number, {record.tags.page, text_end(line)});
+    }
+    if (s.suggester) s.suggester->restart();
+    PageWalk pages(s.table, first_page_line, s.suggester ? &*s.suggester : nullptr, s.reached, out);
+    for (const TaggedRecord &record : s.records) {
+        const std::string_view line = s.line_of(record);
+        pages.line(record.number, line, record.tags.in(line), record.miscased, record.answer);
+    }
+    pages.finish();
+    s.totals.errors = out.totals().errors;
+    s.totals.warnings = out.totals().warnings;
+    s.outcome = Outcome::checked;
+}
+
+// Memory ran out: nothing of the text is known.
+void lost(State &s) {
+    s.starts.clear();
+    s.records.clear();
+    s.suggester.reset();
+    s.table.reset(false);
+    s.findings.clear();
+    s.totals = {};
+    s.index.reset();
+    s.outcome = Outcome::fatal;
+    s.whole_needed = true;
+}
+
+// A declaration of the lines an edit touches, as the table holds it.
+struct Declared {
+    std::int64_t line;  // from the first line touched
+    std::size_t column;
+    std::string name;
+    bool operator==(const Declared &) const = default;
+};
+
+template <class Records>
+std::vector<Declared> declared_in(const State &s, const Records &records, std::int64_t before) {
+    std::vector<Declared> out;
+    for (const TaggedRecord &record : records) {
+        if (record.tags.page == LineTags::none) continue;
+        const std::string_view line = s.line_of(record);
+        if (const auto name = declared_name(line))
+            out.push_back({record.number - before, static_cast<std::size_t>(name->data() - line.data()),
+                           std::string(*name)});
+    }
+    return out;
+}
+
+void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view replacement) {
+    // The lines touched, [first, last), whole: from the start of begin's
+    // line to the end of end's (an edit that takes out a line end joins the
+    // next line to its own).
+    const std::size_t lines = s.starts.size();
+    const auto line_at = [&](std::size_t offset) {
+        const auto after = std::upper_bound(s.starts.begin(), s.starts.end(), offset);
+        return after == s.starts.begin() ? std::size_t{0} : static_cast<std::size_t>(after - s.starts.begin()) - 1;
+    };
+    const std::size_t first = line_at(begin);
+    const std::size_t last = lines == 0 ? 0 : line_at(end) + 1;
+    const std::size_t from = lines == 0 ? 0 : s.starts[first];
+    const std::size_t to = last < lines ? s.starts[last] : s.text.size();
+    const auto number_of = [](std::size_t index) { return static_cast<std::int64_t>(index) + 1; };
+    const auto record_at = [&](std::size_t index) {
+        return std::lower_bound(s.records.begin(), s.records.end(), number_of(index),
+                                [](const TaggedRecord &r, std::int64_t n) { return r.number < n; });
+    };
+    const auto touched_first = record_at(first), touched_last = record_at(last);
+    const bool had_tags = touched_first != touched_last;
+    const std::vector<Declared> before =
+        declared_in(s, std::span(touched_first, touched_last), static_cast<std::int64_t>(first));
+
+    s.text.replace(begin, end - begin, replacement);
+    const auto moved = static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(end - begin);
+    std::vector<std::size_t> starts;
+    std::vector<TaggedRecord> fresh;
+    read_lines(s, from, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(to) + moved), number_of(first), starts,
+               fresh);
+    const auto added = static_cast<std::int64_t>(starts.size()) - static_cast<std::int64_t>(last - first);
+
+    // The lines after those touched move with the text.
+    for (std::size_t k = last; k < lines; ++k) s.starts[k] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(s.starts[k]) + moved);
+    s.starts.erase(s.starts.begin() + static_cast<std::ptrdiff_t>(first), s.starts.begin() + static_cast<std::ptrdiff_t>(last));
+    s.starts.insert(s.starts.begin() + static_cast<std::ptrdiff_t>(first), starts.begin(), starts.end());
+    const std::ptrdiff_t at = touched_first - s.records.begin();
+    for (auto r = touched_last; r != s.records.end(); ++r) {
+        r->number += added;
+        r->begin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(r->begin) + moved);
+    }
+    s.records.erase(touched_first, touched_last);
+    s.records.insert(s.records.begin() + at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    const auto now = std::span(s.records).subspan(static_cast<std::size_t>(at), fresh.size());
+
+    // Prose typed within a line changes no finding.
+    if (!had_tags && fresh.empty() && added == 0) return;
+    if (declared_in(s, now, static_cast<std::int64_t>(first)) == before) {
+        if (added != 0) s.table.move_lines(number_of(last - 1), added);
+        look_up(s, now);
+    } else {
+        make_table(s);
+        look_up(s, s.records);
+    }
+    walk(s);
+}
+
+}  // namespace
+
+ScriptDocument::ScriptDocument(std::string name, const RuleSet &rules)
+    : state_(std::make_unique<State>(std::move(name), rules)) {}
+ScriptDocument::~ScriptDocument() = default;
+
+void ScriptDocument::check(std::string text) {
+    State &s = *state_;
+    ++s.whole_checks;
+    s.whole_needed = false;
+    s.text = std::move(text);
+    try {
+        s.starts.clear();
+        s.records.clear();
+        read_lines(s, 0, s.text.size(), 1, s.starts, s.records);
+        make_table(s);
+        look_up(s, s.records);
+        walk(s);
+    } catch (const std::bad_alloc &) {
+        lost(s);
+    } catch (const PageIndexFull &) {
+        lost(s);
+    }
+}
+
+void ScriptDocument::edit(std::size_t begin, std::size_t end, std::string_view replacement) {
+    State &s = *state_;
+    begin = std::min(begin, s.text.size());
+    end = std::clamp(end, begin, s.text.size());
+    if (s.whole_needed) {
+        std::string text = s.text;
+        text.replace(begin, end - begin, replacement);
+        check(std::move(text));
+        return;
+    }
+    try {
+        edit_lines(s, begin, end, replacement);
+    } catch (const std::bad_alloc &) {
+        lost(s);
+    } catch (const PageIndexFull &) {
+        lost(s);
+    }
+}
+
+const std::string &ScriptDocument::text() const { return state_->text; }
+Outcome ScriptDocument::outcome() const { return state_->outcome; }
+const std::vector<Finding> &ScriptDocument::findings() const { return state_->findings; }
+const FileTotals &ScriptDocument::totals() const { return state_->totals; }
+std::int64_t ScriptDocument::whole_checks() const { return state_->whole_checks; }
+
+const ScriptIndex &ScriptDocument::index() const {
+    if (!state_->index) state_->index = index_of(*state_);
+    return *state_->index;
+}
+
+}  // namespace pagelint
