@@ -3,6 +3,7 @@
 // that the block's link targets are looked up as one batch before its lines
 // are walked for their findings.
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,13 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
     const bool cased = out.wants(Rule::tag_case);
     std::optional<Suggester> suggester;
     if (out.suggest() && out.wants(Rule::link_unknown)) suggester.emplace(table);
-    PageWalk walk(table, collected.first_page_line, suggester ? &*suggester : nullptr, buffers.reached, out);
+    PageWalk walk(table, suggester ? &*suggester : nullptr, buffers.reached, out, false);
 
     std::vector<TaggedLine> &tagged = buffers.tagged;
     std::vector<std::string_view> &targets = buffers.targets;
     std::vector<char> &accepted = buffers.accepted;
     std::vector<std::size_t> &found = buffers.found;
-    const bool whole = out.wants(Rule::page_unreachable) || out.wants(Rule::link_ambiguous);
+    const bool whole = PageWalk::wants_reach(out);
     found.clear();  // filled only for the warnings
     std::int64_t line_number = 0;
     const auto failure = input.each_block([&](std::string_view lines) {
@@ -50,14 +51,17 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
             LinkAnswer given;
             if (tags.link && tags.link->closed) {
                 given.accepted = accepted[answer] != 0;
-                if (whole) given.whole = found[answer];
+                if (whole && given.accepted)
+                    std::tie(given.first, given.last) = table.link_reach(tags.link->target, found[answer]);
                 ++answer;
+            } else if (whole && tags.random_page && tags.random_page->closed) {
+                std::tie(given.first, given.last) = table.random_reach(tags.random_page->target);
             }
-            walk.line(number, line, tags, miscased, given);
+            walk.line(number, line, tags, miscased, given, tags.page != LineTags::none ? opened_name(line) : "");
         }
     });
     if (failure) return failure;
-    walk.finish();
+    walk.finish(collected.first_page_line);
     return std::nullopt;
 }
 

@@ -37,13 +37,20 @@ struct PlacedTags {
     LineTags in(std::string_view line) const;  // the tags again, as views into line
 };
 
+// A line that holds a tag, with what the walk needs of it, so that the walk
+// reads no text but for findings.
 struct TaggedRecord {
     std::int64_t number;   // of the line, from 1
-    std::size_t begin;     // where the line begins in the text
     std::size_t size;      // of the line as the checker reads it: to its first NUL, line end included
     PlacedTags tags;
+    // A declaration's name as the checking pass shows it (opened_name), and
+    // whether it has a closing quote (declared_name), which page-unclosed
+    // and the table ask.
+    std::size_t opened_begin = 0;
+    std::size_t opened_size = 0;
+    bool named = false;
     std::vector<MiscasedTag> miscased;  // looked for only when tag-case is on
-    LinkAnswer answer;     // for a closed link
+    LinkAnswer answer;     // for a closed link, or a closed random_page
 };
 
 struct ScriptDocument::State {
@@ -65,7 +72,7 @@ struct ScriptDocument::State {
     mutable std::optional<ScriptIndex> index;
 
     std::string_view line_of(const TaggedRecord &record) const {
-        return std::string_view(text).substr(record.begin, record.size);
+        return std::string_view(text).substr(starts[static_cast<std::size_t>(record.number - 1)], record.size);
     }
 };
 

@@ -22,21 +22,25 @@ void page_unclosed(Findings &out, std::int64_t line, ByteRange columns) {
     out.add(finding_at(Rule::page_unclosed, line, columns));
 }
 
-PageWalk::PageWalk(const PageTable &table, std::int64_t first_page_line, Suggester *suggester,
-                   std::vector<std::int64_t> &reached, Findings &out)
-    : table_(table), first_page_line_(first_page_line), suggester_(suggester), reached_(reached), out_(out),
+bool PageWalk::wants_reach(const Findings &out) {
+    return out.wants(Rule::page_unreachable) || out.wants(Rule::link_ambiguous);
+}
+
+PageWalk::PageWalk(const PageTable &table, Suggester *suggester, std::vector<std::int64_t> &reached, Findings &out,
+                   bool lines_stay)
+    : table_(table), suggester_(suggester), reached_(reached), out_(out),
       cased_(out.wants(Rule::tag_case)), duplicates_(out.wants(Rule::page_duplicate)),
-      ambiguous_(out.wants(Rule::link_ambiguous)), reach_(out.wants(Rule::page_unreachable)) {
+      ambiguous_(out.wants(Rule::link_ambiguous)), reach_(out.wants(Rule::page_unreachable)), lines_stay_(lines_stay) {
     reached_.assign(reach_ ? table.size() + 1 : 0, 0);  // +1 at a range's start, -1 past it
 }
 
 std::optional<std::string> PageWalk::page() const {
     if (!page_open_) return std::nullopt;
-    return current_;
+    return std::string(current_);
 }
 
 void PageWalk::line(std::int64_t number, std::string_view line, const LineTags &tags,
-                    std::span<const MiscasedTag> miscased, LinkAnswer answer) {
+                    std::span<const MiscasedTag> miscased, LinkAnswer answer, std::string_view opened) {
     if (cased_) {
         for (const MiscasedTag &odd : miscased) {
             const ByteRange columns{odd.at, odd.at + odd.tag.size()};
@@ -46,7 +50,7 @@ void PageWalk::line(std::int64_t number, std::string_view line, const LineTags &
             out_.add(std::move(finding));
         }
     }
-    if (tags.page != LineTags::none) declared(number, line);
+    if (tags.page != LineTags::none) declared(number, opened);
     if (tags.endpage != LineTags::none) {
         if (links_ == 0)
             out_.add(finding_at(Rule::page_no_links, number, {tags.endpage, tags.endpage + tag::endpage.size()},
@@ -57,19 +61,21 @@ void PageWalk::line(std::int64_t number, std::string_view line, const LineTags &
         link(number, line, *tags.link, answer);
     } else if (const auto &random = tags.random_page) {
         ++links_;
-        if (reach_ && random->closed) {
-            const auto [first, last] = table_.random_reach(random->target);
-            if (first != last) {
-                ++reached_[first];
-                --reached_[last];
-            }
+        if (reach_ && random->closed && answer.first != answer.last) {
+            ++reached_[answer.first];
+            --reached_[answer.last];
         }
     }
 }
 
-void PageWalk::declared(std::int64_t number, std::string_view line) {
+void PageWalk::declared(std::int64_t number, std::string_view opened) {
     links_ = 0;
-    current_.assign(opened_name(line));  // keeps its room, page after page
+    if (lines_stay_) {
+        current_ = opened;
+    } else {
+        kept_.assign(opened);  // keeps its room, page after page
+        current_ = kept_;
+    }
     page_open_ = true;
     const auto &repeats = table_.repeats();
     while (repeat_ < repeats.size() && repeats[repeat_].again.line < number) ++repeat_;
@@ -96,8 +102,7 @@ void PageWalk::link(std::int64_t number, std::string_view line, const Link &link
         out_.add(std::move(finding));
         return;
     }
-    if (!reach_ && !ambiguous_) return;
-    const auto [first, last] = table_.link_reach(link.target, answer.whole);
+    const auto [accepted, first, last] = answer;
     if (reach_ && first != last) {
         ++reached_[first];
         --reached_[last];
@@ -114,13 +119,13 @@ void PageWalk::link(std::int64_t number, std::string_view line, const Link &link
     }
 }
 
-void PageWalk::finish() {
+void PageWalk::finish(std::int64_t first_page_line) {
     if (!reach_) return;
     std::vector<const PageTable::Declaration *> unreached;
     std::int64_t leading = 0;
     for (std::size_t n = 0; n < table_.size(); ++n) {
         leading += reached_[n];
-        if (leading == 0 && table_.first(n).line != first_page_line_) unreached.push_back(&table_.first(n));
+        if (leading == 0 && table_.first(n).line != first_page_line) unreached.push_back(&table_.first(n));
     }
     std::sort(unreached.begin(), unreached.end(), [](const auto *a, const auto *b) { return a->line < b->line; });
     for (const auto *declared : unreached)

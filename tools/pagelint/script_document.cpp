@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <tuple>
 
 #include "document_state.h"
 #include "line_scan.h"
@@ -89,7 +90,15 @@ void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t
         std::vector<MiscasedTag> miscased;
         if (cased) miscased = miscased_tags(line);
         if (!tags.any() && miscased.empty()) return;
-        records.push_back({first + number - 1, at, line.size(), PlacedTags::of(line, tags), std::move(miscased), {}});
+        TaggedRecord record{first + number - 1, line.size(), PlacedTags::of(line, tags), 0, 0, false,
+                            std::move(miscased), {}};
+        if (tags.page != LineTags::none) {
+            const std::string_view opened = opened_name(line);
+            record.opened_begin = opened.empty() ? 0 : static_cast<std::size_t>(opened.data() - line.data());
+            record.opened_size = opened.size();
+            record.named = declared_name(line).has_value();
+        }
+        records.push_back(std::move(record));
     });
 }
 
@@ -100,63 +109,75 @@ void make_table(State &s) {
     for (const TaggedRecord &record : s.records) {
         if (record.tags.page == LineTags::none) continue;
         declares = true;
+        if (!record.named) continue;
         const std::string_view line = s.line_of(record);
-        if (const auto name = declared_name(line))
-            s.table.add({*name, record.number, static_cast<std::size_t>(name->data() - line.data())});
+        const std::string_view name = *declared_name(line);
+        s.table.add({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
     }
     if (declares) s.table.sort();
     s.suggester.reset();  // its names were the old table's
     if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table);
 }
 
-// The table's answers for the closed links of records, in one batch.
+// The table's answers for the closed links of records, in one batch, and
+// for their closed random_page tags.
 template <class Records>
 void look_up(State &s, Records &&records) {
     std::vector<std::string_view> targets;
     std::vector<TaggedRecord *> asking;
     for (TaggedRecord &record : records) {
         const auto &link = record.tags.link;
-        if (!link || !link->closed) continue;
-        targets.push_back(s.line_of(record).substr(link->begin, link->size));
-        asking.push_back(&record);
+        if (link && link->closed) {
+            targets.push_back(s.line_of(record).substr(link->begin, link->size));
+            asking.push_back(&record);
+        } else if (const auto &random = record.tags.random_page; !link && random && random->closed) {
+            const auto [first, last] = s.table.random_reach(s.line_of(record).substr(random->begin, random->size));
+            record.answer = {true, first, last};
+        }
     }
     std::vector<char> accepted(targets.size());
     std::vector<std::size_t> found(targets.size());
     s.table.find_pages(targets, accepted, found);
-    for (std::size_t i = 0; i < asking.size(); ++i) asking[i]->answer = {accepted[i] != 0, found[i]};
+    for (std::size_t i = 0; i < asking.size(); ++i) {
+        LinkAnswer &answer = asking[i]->answer;
+        answer = {accepted[i] != 0, 0, 0};
+        if (answer.accepted) std::tie(answer.first, answer.last) = s.table.link_reach(targets[i], found[i]);
+    }
 }
 
-// The findings of the records, in pagelint's order, and the totals.
+// The findings of the records, in pagelint's order, and the totals, from
+// one pass over the records: the page-unclosed findings, which come first,
+// are put before the others at the end.
 void walk(State &s) {
     s.index.reset();
     s.findings.clear();
     s.totals = {};
     s.totals.lines = static_cast<std::int64_t>(s.starts.size());
+    std::vector<Finding> unclosed;
+    Collector first(unclosed), rest(s.findings);
+    Findings before(s.name, s.rules, first), out(s.name, s.rules, rest);
     std::int64_t first_page_line = 0;
+    if (s.suggester) s.suggester->restart();
+    PageWalk pages(s.table, s.suggester ? &*s.suggester : nullptr, s.reached, out, true);
     for (const TaggedRecord &record : s.records) {
-        if (record.tags.page == LineTags::none) continue;
-        if (s.totals.pages++ == 0) first_page_line = record.number;
+        const std::string_view line = s.line_of(record);
+        if (record.tags.page != LineTags::none) {
+            if (s.totals.pages++ == 0) first_page_line = record.number;
+            if (!record.named) page_unclosed(before, record.number, {record.tags.page, text_end(line)});
+        }
+        pages.line(record.number, line, record.tags.in(line), record.miscased, record.answer,
+                   line.substr(record.opened_begin, record.opened_size));
     }
     if (s.totals.pages == 0) {
+        s.findings.clear();
         s.outcome = Outcome::no_pages;
         return;
     }
-    Collector collector(s.findings);
-    Findings out(s.name, s.rules, collector);
-    for (const TaggedRecord &record : s.records) {
-        if (record.tags.page == LineTags::none) continue;
-        const std::string_view line = s.line_of(record);
-        if (!declared_name(line)) page_unclosed(out, record.number, {record.tags.page, text_end(line)});
-    }
-    if (s.suggester) s.suggester->restart();
-    PageWalk pages(s.table, first_page_line, s.suggester ? &*s.suggester : nullptr, s.reached, out);
-    for (const TaggedRecord &record : s.records) {
-        const std::string_view line = s.line_of(record);
-        pages.line(record.number, line, record.tags.in(line), record.miscased, record.answer);
-    }
-    pages.finish();
-    s.totals.errors = out.totals().errors;
-    s.totals.warnings = out.totals().warnings;
+    pages.finish(first_page_line);
+    s.findings.insert(s.findings.begin(), std::make_move_iterator(unclosed.begin()),
+                      std::make_move_iterator(unclosed.end()));
+    s.totals.errors = before.totals().errors + out.totals().errors;
+    s.totals.warnings = before.totals().warnings + out.totals().warnings;
     s.outcome = Outcome::checked;
 }
 
@@ -230,12 +251,15 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
     s.starts.erase(s.starts.begin() + static_cast<std::ptrdiff_t>(first), s.starts.begin() + static_cast<std::ptrdiff_t>(last));
     s.starts.insert(s.starts.begin() + static_cast<std::ptrdiff_t>(first), starts.begin(), starts.end());
     const std::ptrdiff_t at = touched_first - s.records.begin();
-    for (auto r = touched_last; r != s.records.end(); ++r) {
-        r->number += added;
-        r->begin = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(r->begin) + moved);
+    if (added != 0)
+        for (auto r = touched_last; r != s.records.end(); ++r) r->number += added;
+    if (touched_last - touched_first == static_cast<std::ptrdiff_t>(fresh.size())) {
+        std::move(fresh.begin(), fresh.end(), touched_first);
+    } else {
+        s.records.erase(touched_first, touched_last);
+        s.records.insert(s.records.begin() + at, std::make_move_iterator(fresh.begin()),
+                         std::make_move_iterator(fresh.end()));
     }
-    s.records.erase(touched_first, touched_last);
-    s.records.insert(s.records.begin() + at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     const auto now = std::span(s.records).subspan(static_cast<std::size_t>(at), fresh.size());
 
     // Prose typed within a line changes no finding.

@@ -8,6 +8,8 @@ namespace pagelint {
 
 ScriptIndex index_of(const ScriptDocument::State &s) {
     ScriptIndex index;
+    index.links.reserve(s.records.size());
+    index.pages.reserve(static_cast<std::size_t>(s.totals.pages));
     constexpr std::size_t none = ~std::size_t{0};
     std::size_t open = none;  // the page an "[endpage]" would end
     for (const TaggedRecord &record : s.records) {
@@ -33,14 +35,12 @@ ScriptIndex index_of(const ScriptDocument::State &s) {
                 entry.target_columns = {end, end + link->target.size()};
                 entry.target = link->target;
                 entry.exit = leads(link->target, "exit");
-                const auto [first, last] = s.table.link_reach(link->target, record.answer.whole);
-                entry.first = first;  // positions in the table for now
-                entry.last = last;
+                entry.first = record.answer.first;  // positions in the table for now
+                entry.last = record.answer.last;
             }
             index.links.push_back(std::move(entry));
         } else if (const auto &random = tags.random_page; random && random->closed) {
-            const auto [first, last] = s.table.random_reach(random->target);
-            index.randoms.push_back({number, std::string(random->target), first, last});
+            index.randoms.push_back({number, std::string(random->target), record.answer.first, record.answer.last});
         }
     }
     if (index.pages.empty()) {
