@@ -21,20 +21,22 @@ namespace pagelint {
 
 // The tags of a line as places in it.
 struct PlacedTags {
-    struct Target {
-        bool closed = false;
-        std::uint8_t kind = 0;  // which of tag::links, for a link
-        std::size_t at = 0;     // where the tag begins
-        std::size_t begin = 0;  // where its target begins
-        std::size_t size = 0;
-    };
+    enum class Holds : std::uint8_t { nothing, link, random_page };
     std::size_t page = LineTags::none;
     std::size_t endpage = LineTags::none;
-    std::optional<Target> link;
-    std::optional<Target> random_page;
+    // The line's link, or in a line without one its random_page: for a
+    // link where its tag begins (its target follows the tag), for a
+    // random_page where its target begins; and the target's size.
+    std::size_t at = 0;
+    std::size_t size = 0;
+    Holds holds = Holds::nothing;
+    std::uint8_t kind = 0;  // which of tag::links
+    bool closed = false;    // a double quote follows the tag
 
     static PlacedTags of(std::string_view line, const LineTags &tags);
     LineTags in(std::string_view line) const;  // the tags again, as views into line
+    // The target of its closed link or random_page, if it holds one.
+    std::optional<std::string_view> target(std::string_view line, Holds tag) const;
 };
 
 // A line that holds a tag, with what the walk needs of it, so that the walk

@@ -21,31 +21,34 @@ PlacedTags PlacedTags::of(std::string_view line, const LineTags &tags) {
     PlacedTags placed;
     placed.page = tags.page;
     placed.endpage = tags.endpage;
-    const auto target = [&](bool closed, std::string_view part) {
-        Target t;
-        t.closed = closed;
-        if (closed) {
-            t.begin = static_cast<std::size_t>(part.data() - line.data());
-            t.size = part.size();
-        }
-        return t;
-    };
     if (const auto &link = tags.link) {
-        placed.link = target(link->closed, link->target);
-        placed.link->kind = link->kind;
-        placed.link->at = link->at;
+        placed.holds = Holds::link;
+        placed.at = link->at;
+        placed.kind = link->kind;
+        placed.closed = link->closed;
+        placed.size = link->target.size();
+    } else if (const auto &random = tags.random_page) {
+        placed.holds = Holds::random_page;
+        placed.closed = random->closed;
+        if (random->closed) placed.at = static_cast<std::size_t>(random->target.data() - line.data());
+        placed.size = random->target.size();
     }
-    if (const auto &random = tags.random_page) placed.random_page = target(random->closed, random->target);
     return placed;
+}
+
+std::optional<std::string_view> PlacedTags::target(std::string_view line, Holds tag) const {
+    if (holds != tag || !closed) return std::nullopt;
+    return line.substr(tag == Holds::link ? at + tag::links[kind].size() : at, size);
 }
 
 LineTags PlacedTags::in(std::string_view line) const {
     LineTags tags;
     tags.page = page;
     tags.endpage = endpage;
-    const auto target = [&](const Target &t) { return t.closed ? line.substr(t.begin, t.size) : std::string_view{}; };
-    if (link) tags.link = Link{link->closed, link->kind, target(*link), link->at};
-    if (random_page) tags.random_page = RandomPage{random_page->closed, target(*random_page)};
+    if (holds == Holds::link)
+        tags.link = Link{closed, kind, target(line, Holds::link).value_or(std::string_view{}), at};
+    else if (holds == Holds::random_page)
+        tags.random_page = RandomPage{closed, target(line, Holds::random_page).value_or(std::string_view{})};
     return tags;
 }
 
@@ -126,12 +129,12 @@ void look_up(State &s, Records &&records) {
     std::vector<std::string_view> targets;
     std::vector<TaggedRecord *> asking;
     for (TaggedRecord &record : records) {
-        const auto &link = record.tags.link;
-        if (link && link->closed) {
-            targets.push_back(s.line_of(record).substr(link->begin, link->size));
+        const std::string_view line = s.line_of(record);
+        if (const auto target = record.tags.target(line, PlacedTags::Holds::link)) {
+            targets.push_back(*target);
             asking.push_back(&record);
-        } else if (const auto &random = record.tags.random_page; !link && random && random->closed) {
-            const auto [first, last] = s.table.random_reach(s.line_of(record).substr(random->begin, random->size));
+        } else if (const auto random = record.tags.target(line, PlacedTags::Holds::random_page)) {
+            const auto [first, last] = s.table.random_reach(*random);
             record.answer = {true, first, last};
         }
     }

@@ -93,14 +93,16 @@ bool ScriptWorkspace::change(const std::string &uri, std::int64_t version, const
     for (const TextEdit &edit : edits) {
         if (!edit.range) {
             d.pending = edit.text;
+            d.lines = LineMap(d.text());
         } else if (d.pending) {
             apply_edit(*d.pending, d.lines, edit, encoding);
+            d.lines = LineMap(d.text());
         } else {
             const std::size_t begin = d.lines.offset(d.text(), edit.range->start, encoding);
             const std::size_t end = std::max(begin, d.lines.offset(d.text(), edit.range->end, encoding));
             d.checked.edit(begin, end, edit.text);
+            d.lines.replaced(d.text(), begin, end, edit.text.size());
         }
-        d.lines = LineMap(d.text());
     }
     d.version = version;
     d.unsent = true;
