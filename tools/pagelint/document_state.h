@@ -5,6 +5,7 @@
 // findings.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,7 +64,13 @@ struct ScriptDocument::State {
     std::string text;
     std::vector<std::size_t> starts;     // where each line begins
     std::vector<TaggedRecord> records;   // the lines that hold a tag, in order
-    PageTable table{true};
+    // The page table, and the room of the next one, made from it when an
+    // edit changes the names (a table is not moved: its declarations view
+    // its own strings).
+    std::array<PageTable, 2> tables{PageTable{true}, PageTable{true}};
+    std::size_t current = 0;
+    PageTable &table() { return tables[current]; }
+    const PageTable &table() const { return tables[current]; }
     std::optional<Suggester> suggester;  // made with the table, when link-unknown suggests
     std::vector<std::int64_t> reached;   // per name: differences of the ranges links reach
     std::vector<Finding> findings;

@@ -97,6 +97,7 @@ public:
     // "exit" too: the engine picks one of those pages.
     std::pair<std::size_t, std::size_t> random_reach(std::string_view target) const { return leading_range(target); }
 
+    bool keeps_declarations() const { return keep_; }
     std::size_t size() const { return starts_.size(); }  // distinct names, once sorted
     std::string_view folded(std::size_t i) const { return name(i); }
     const Declaration &first(std::size_t i) const { return first_[i]; }

@@ -107,7 +107,7 @@ void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t
 
 // The page table made again from the declarations of the records.
 void make_table(State &s) {
-    s.table.reset(warnings_on(s.rules) || s.rules.suggest);
+    s.table().reset(warnings_on(s.rules) || s.rules.suggest);
     bool declares = false;
     for (const TaggedRecord &record : s.records) {
         if (record.tags.page == LineTags::none) continue;
@@ -115,37 +115,127 @@ void make_table(State &s) {
         if (!record.named) continue;
         const std::string_view line = s.line_of(record);
         const std::string_view name = *declared_name(line);
-        s.table.add({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
+        s.table().add({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
     }
-    if (declares) s.table.sort();
+    if (declares) s.table().sort();
     s.suggester.reset();  // its names were the old table's
-    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table);
+    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
 }
 
 // The table's answers for the closed links of records, in one batch, and
 // for their closed random_page tags.
-template <class Records>
-void look_up(State &s, Records &&records) {
+void look_up(State &s, std::span<TaggedRecord *const> records) {
     std::vector<std::string_view> targets;
     std::vector<TaggedRecord *> asking;
-    for (TaggedRecord &record : records) {
-        const std::string_view line = s.line_of(record);
-        if (const auto target = record.tags.target(line, PlacedTags::Holds::link)) {
+    for (TaggedRecord *record : records) {
+        const std::string_view line = s.line_of(*record);
+        if (const auto target = record->tags.target(line, PlacedTags::Holds::link)) {
             targets.push_back(*target);
-            asking.push_back(&record);
-        } else if (const auto random = record.tags.target(line, PlacedTags::Holds::random_page)) {
-            const auto [first, last] = s.table.random_reach(*random);
-            record.answer = {true, first, last};
+            asking.push_back(record);
+        } else if (const auto random = record->tags.target(line, PlacedTags::Holds::random_page)) {
+            const auto [first, last] = s.table().random_reach(*random);
+            record->answer = {true, first, last};
         }
     }
     std::vector<char> accepted(targets.size());
     std::vector<std::size_t> found(targets.size());
-    s.table.find_pages(targets, accepted, found);
+    s.table().find_pages(targets, accepted, found);
     for (std::size_t i = 0; i < asking.size(); ++i) {
         LinkAnswer &answer = asking[i]->answer;
         answer = {accepted[i] != 0, 0, 0};
-        if (answer.accepted) std::tie(answer.first, answer.last) = s.table.link_reach(targets[i], found[i]);
+        if (answer.accepted) std::tie(answer.first, answer.last) = s.table().link_reach(targets[i], found[i]);
     }
+}
+
+void look_up(State &s, std::span<TaggedRecord> records) {
+    std::vector<TaggedRecord *> all;
+    all.reserve(records.size());
+    for (TaggedRecord &record : records) all.push_back(&record);
+    look_up(s, std::span<TaggedRecord *const>(all));
+}
+
+// After an edit of lines [first, last] (numbers before it) that changed
+// what they declare, and that added `added` lines: the table made again
+// from the old one's declarations of the other lines, moved, and those of
+// the lines now there (`now`), so that no other line is read. The answers
+// of the links move to the new table's positions of their names; a link
+// is looked up again only when a name it reached is gone, or a name put in
+// stands next to or among those it reaches (it may lead that one too), or
+// when it reached none and names were put in.
+void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now) {
+    const PageTable &old = s.table();
+    if (!old.keeps_declarations() || old.size() == 0) {
+        make_table(s);
+        look_up(s, std::span(s.records));
+        return;
+    }
+    std::vector<PageTable::Declaration> declarations;
+    declarations.reserve(old.size() + old.repeats().size() + now.size());
+    const auto kept = [&](PageTable::Declaration d) {
+        if (d.line >= first && d.line <= last) return;  // read again from the lines now there
+        if (d.line > last) d.line += added;
+        declarations.push_back(d);
+    };
+    for (std::size_t n = 0; n < old.size(); ++n) kept(old.first(n));
+    for (const PageTable::Repeat &repeat : old.repeats()) kept(repeat.again);
+    for (const TaggedRecord &record : now) {
+        if (record.tags.page == LineTags::none || !record.named) continue;
+        const std::string_view line = s.line_of(record);
+        const std::string_view name = *declared_name(line);
+        declarations.push_back({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
+    }
+    std::sort(declarations.begin(), declarations.end(),
+              [](const PageTable::Declaration &a, const PageTable::Declaration &b) { return a.line < b.line; });
+    PageTable &fresh = s.tables[1 - s.current];
+    fresh.reset(true);
+    for (const PageTable::Declaration &d : declarations) fresh.add(d);
+    fresh.sort();
+
+    // Where each old name stands now (npos: gone), from one merge of the
+    // two sorted tables.
+    constexpr std::size_t gone = PageTable::npos;
+    std::vector<std::size_t> moved_to(old.size(), gone);
+    std::vector<std::size_t> put_in, taken_out;
+    for (std::size_t i = 0, j = 0; i < old.size() || j < fresh.size();) {
+        if (j == fresh.size() || (i < old.size() && old.folded(i) < fresh.folded(j))) {
+            taken_out.push_back(i++);
+        } else if (i == old.size() || fresh.folded(j) < old.folded(i)) {
+            put_in.push_back(j++);
+        } else {
+            moved_to[i++] = j++;
+        }
+    }
+    const auto any_in = [](const std::vector<std::size_t> &sorted, std::size_t from, std::size_t to) {
+        const auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
+        return it != sorted.end() && *it < to;
+    };
+    std::vector<TaggedRecord *> again;
+    for (TaggedRecord &record : s.records) {
+        if (&record >= now.data() && &record < now.data() + now.size()) continue;  // looked up below
+        const bool link = record.tags.holds == PlacedTags::Holds::link;
+        if (!record.tags.closed || record.tags.holds == PlacedTags::Holds::nothing) continue;
+        LinkAnswer &answer = record.answer;
+        if (link && !answer.accepted) {
+            if (!put_in.empty()) again.push_back(&record);
+        } else if (answer.first == answer.last) {
+            // A leading part of "exit" reaches no page whatever the names;
+            // a random_page that reached none may reach one put in.
+            if (!link && !put_in.empty()) again.push_back(&record);
+        } else if (any_in(taken_out, answer.first, answer.last)) {
+            again.push_back(&record);
+        } else {
+            const std::size_t from = moved_to[answer.first], to = moved_to[answer.last - 1] + 1;
+            if (any_in(put_in, from == 0 ? 0 : from - 1, to + 1))
+                again.push_back(&record);
+            else
+                answer = {true, from, to};
+        }
+    }
+    s.current = 1 - s.current;
+    s.suggester.reset();  // its names were the old table's
+    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+    look_up(s, std::span<TaggedRecord *const>(again));
+    look_up(s, now);
 }
 
 // The findings of the records, in pagelint's order, and the totals, from
@@ -161,7 +251,7 @@ void walk(State &s) {
     Findings before(s.name, s.rules, first), out(s.name, s.rules, rest);
     std::int64_t first_page_line = 0;
     if (s.suggester) s.suggester->restart();
-    PageWalk pages(s.table, s.suggester ? &*s.suggester : nullptr, s.reached, out, true);
+    PageWalk pages(s.table(), s.suggester ? &*s.suggester : nullptr, s.reached, out, true);
     for (const TaggedRecord &record : s.records) {
         const std::string_view line = s.line_of(record);
         if (record.tags.page != LineTags::none) {
@@ -189,7 +279,7 @@ void lost(State &s) {
     s.starts.clear();
     s.records.clear();
     s.suggester.reset();
-    s.table.reset(false);
+    s.table().reset(false);
     s.findings.clear();
     s.totals = {};
     s.index.reset();
@@ -268,11 +358,10 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
     // Prose typed within a line changes no finding.
     if (!had_tags && fresh.empty() && added == 0) return;
     if (declared_in(s, now, static_cast<std::int64_t>(first)) == before) {
-        if (added != 0) s.table.move_lines(number_of(last - 1), added);
+        if (added != 0) s.table().move_lines(number_of(last - 1), added);
         look_up(s, now);
     } else {
-        make_table(s);
-        look_up(s, s.records);
+        retable(s, number_of(first), number_of(last - 1), added, now);
     }
     walk(s);
 }
@@ -293,7 +382,7 @@ void ScriptDocument::check(std::string text) {
         s.records.clear();
         read_lines(s, 0, s.text.size(), 1, s.starts, s.records);
         make_table(s);
-        look_up(s, s.records);
+        look_up(s, std::span(s.records));
         walk(s);
     } catch (const std::bad_alloc &) {
         lost(s);

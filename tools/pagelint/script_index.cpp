@@ -51,12 +51,12 @@ ScriptIndex index_of(const ScriptDocument::State &s) {
     // sorted spreads the table's distinct names out again to the pages
     // that declare each, in file order.
     std::vector<std::size_t> distinct(index.pages.size());
-    std::vector<std::size_t> at(s.table.size() + 1, 0);  // where each distinct name's pages begin in sorted
+    std::vector<std::size_t> at(s.table().size() + 1, 0);  // where each distinct name's pages begin in sorted
     for (std::size_t p = 0; p < index.pages.size(); ++p) {
-        distinct[p] = s.table.leading_range(index.pages[p].name).first;  // its own name, found whole
+        distinct[p] = s.table().leading_range(index.pages[p].name).first;  // its own name, found whole
         ++at[distinct[p] + 1];
     }
-    for (std::size_t k = 0; k < s.table.size(); ++k) at[k + 1] += at[k];
+    for (std::size_t k = 0; k < s.table().size(); ++k) at[k + 1] += at[k];
     index.sorted.resize(index.pages.size());
     std::vector<std::size_t> next(at.begin(), at.end() - 1);
     for (std::size_t p = 0; p < index.pages.size(); ++p) index.sorted[next[distinct[p]]++] = p;
