@@ -127,6 +127,34 @@ TEST(ScriptDocument, EditsOneAfterAnotherNeedNoWholeCheck) {
     EXPECT_EQ(document.whole_checks(), 1);
 }
 
+// A page renamed, declared or removed in a script of many: the table is
+// made again, but only the links next to the names that changed are looked
+// up again, the others keep their answers, moved.
+TEST(ScriptDocument, NamesChangedLookUpOnlyTheLinksNextToThem) {
+    std::string script;
+    for (int i = 0; i < 300; ++i)
+        script += "[page=\"room_" + std::to_string(1000 + i) + "\"]\n[goto=\"room_" + std::to_string(1000 + (i + 1) % 300) +
+                  "\"]\n[linkto=\"exit\"]\n[endpage]\n";
+    const RuleSet rules = RuleSet::standard();
+    const std::vector<Edit> edits = {
+        {"a page renamed", "[page=\"room_1150\"]", 12, 0, "x"},
+        {"a page declared", "[page=\"room_1150\"]", 0, 0, "[page=\"room_1150b\"]\n[goto=\"exit\"]\n[endpage]\n"},
+        {"a page removed", "[page=\"room_1150\"]\n", 0, 17, ""},
+    };
+    for (const Edit &edit : edits) {
+        ScriptDocument document("s", rules);
+        document.check(script);
+        const std::int64_t before = document.lookups();
+        ASSERT_EQ(before, 600);
+        const std::size_t at = where(script, edit);
+        document.edit(at, at + edit.taken, edit.replacement);
+        expect_whole_check(document, rules, edit.kind);
+        // The links to it and to its neighbours in name order, the lines typed.
+        EXPECT_LE(document.lookups() - before, 10) << edit.kind;
+        EXPECT_EQ(document.whole_checks(), 1);
+    }
+}
+
 // The text declares no page until an edit types one, then none again; an
 // edit at or past the end and one whose end comes before its start.
 TEST(ScriptDocument, PagesComeAndGoAndRangesAreClamped) {

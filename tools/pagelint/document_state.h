@@ -78,6 +78,7 @@ struct ScriptDocument::State {
     Outcome outcome = Outcome::no_pages;
     bool whole_needed = false;           // memory ran out: the next edit checks the text whole
     std::int64_t whole_checks = 0;
+    std::int64_t lookups = 0;
     mutable std::optional<ScriptIndex> index;
 
     std::string_view line_of(const TaggedRecord &record) const {

@@ -140,6 +140,7 @@ void look_up(State &s, std::span<TaggedRecord *const> records) {
     std::vector<char> accepted(targets.size());
     std::vector<std::size_t> found(targets.size());
     s.table().find_pages(targets, accepted, found);
+    s.lookups += static_cast<std::int64_t>(targets.size());
     for (std::size_t i = 0; i < asking.size(); ++i) {
         LinkAnswer &answer = asking[i]->answer;
         answer = {accepted[i] != 0, 0, 0};
@@ -415,6 +416,7 @@ Outcome ScriptDocument::outcome() const { return state_->outcome; }
 const std::vector<Finding> &ScriptDocument::findings() const { return state_->findings; }
 const FileTotals &ScriptDocument::totals() const { return state_->totals; }
 std::int64_t ScriptDocument::whole_checks() const { return state_->whole_checks; }
+std::int64_t ScriptDocument::lookups() const { return state_->lookups; }
 
 const ScriptIndex &ScriptDocument::index() const {
     if (!state_->index) state_->index = index_of(*state_);

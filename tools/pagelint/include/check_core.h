@@ -301,6 +301,8 @@ public:
     // How many times the whole text was read and checked: once for each
     // check, and for an edit only when memory ran out before it.
     std::int64_t whole_checks() const;
+    // How many link targets were looked up in the page table, in all.
+    std::int64_t lookups() const;
 
     struct State;  // the core's own, opaque to front ends
 
