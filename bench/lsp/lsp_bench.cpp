@@ -4,8 +4,8 @@
 // the bundled sample script. For each kind of edit, ROUNDS changes that
 // make it and take it back in turn: the first, the medians of those made
 // and taken back after it, the slowest of them and its ratio to a whole
-// check of the script timed in the same run, and a definition asked after
-// each. Usage: lsp_bench [PAGES [LINKS [ROUNDS]]] (default 100000 3 21)
+// check of the script by the document timed in the same run (the check a
+// document gets when it is opened), and a definition asked after each. Usage: lsp_bench [PAGES [LINKS [ROUNDS]]] (default 100000 3 21)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -124,16 +124,35 @@ Figures time_edits(const std::string &text, const Change &make, const Change &un
     return {all.front(), median(made), median(undone), *std::max_element(all.begin() + 1, all.end()), median(queries)};
 }
 
-// The median of three whole checks of text by the checker's document.
-double whole_check_ms(const std::string &text) {
-    std::vector<double> times;
+// The median of three whole checks of text with zal's rules: by the
+// checker's document (which keeps what an edit needs) and by check_text.
+struct WholeCheck {
+    double document_ms, text_ms;
+};
+
+WholeCheck whole_check_ms(const std::string &text) {
+    class Null final : public pagelint::CheckSink {
+    public:
+        void begin_file(std::string_view) override {}
+        void unreadable(const pagelint::ReadFailure &) override {}
+        void no_pages() override {}
+        void finding(const pagelint::Finding &) override {}
+        void end_file(const pagelint::FileTotals &) override {}
+        void fatal(pagelint::Fatal) override {}
+    };
+    std::vector<double> document, plain;
+    const pagelint::RuleSet rules = pagelint::RuleSet::standard();
     for (int i = 0; i < 3; ++i) {
-        pagelint::ScriptDocument document("bench", pagelint::RuleSet::standard());  // zal's rules
-        const Clock::time_point start = Clock::now();
-        document.check(text);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        pagelint::ScriptDocument checked("bench", rules);
+        Clock::time_point start = Clock::now();
+        checked.check(text);
+        document.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        Null sink;
+        start = Clock::now();
+        pagelint::check_text("bench", text, rules, sink);
+        plain.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    return median(times);
+    return {median(document), median(plain)};
 }
 
 }  // namespace
@@ -152,9 +171,11 @@ int main(int argc, char **argv) {
     // its links (the tag at column 21, the target from 28), its [endpage].
     const int page = static_cast<int>((pages / 2) * (links + 3));
     const int prose = page + 1, link = page + 2;
-    const double whole = whole_check_ms(big);
-    std::printf("%ld pages, %ld links each (%.1f MB); a whole check: %.1f ms (median of 3)\n", pages, links,
-                static_cast<double>(big.size()) / 1e6, whole);
+    const WholeCheck checks = whole_check_ms(big);
+    const double whole = checks.document_ms;
+    std::printf("%ld pages, %ld links each (%.1f MB); a whole check (median of 3): %.1f ms by the document, "
+                "%.1f ms by check_text\n",
+                pages, links, static_cast<double>(big.size()) / 1e6, whole, checks.text_ms);
     std::printf("%-44s %10s %10s %10s %10s %8s %12s\n", "edit (made / taken back)", "first ms", "made ms", "back ms",
                 "slowest", "/ whole", "definition");
     const auto row = [&](const char *kind, const std::string &text, const Change &make, const Change &undo) {

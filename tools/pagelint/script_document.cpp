@@ -221,6 +221,7 @@ void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
         } else if (answer.first == answer.last) {
             // A leading part of "exit" reaches no page whatever the names;
             // a random_page that reached none may reach one put in.
+            answer.first = answer.last = 0;
             if (!link && !put_in.empty()) again.push_back(&record);
         } else if (any_in(taken_out, answer.first, answer.last)) {
             again.push_back(&record);
