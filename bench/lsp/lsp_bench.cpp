@@ -1,9 +1,11 @@
 // Latency of zal lsp after a change: from the didChange message handed to
 // the server to its publishDiagnostics written, for a script of PAGES pages
 // with LINKS links each (the shape of bench/tools/make_script.awk) and for
-// the bundled sample script. Prints the first of ROUNDS edits (the first
-// in a link target makes the document's index) and the median and the
-// slowest of the others. Usage: lsp_bench [PAGES [LINKS [ROUNDS]]] (default 100000 3 21)
+// the bundled sample script. For each kind of edit, ROUNDS changes that
+// make it and take it back in turn: the first, the medians of those made
+// and taken back after it, the slowest of them and its ratio to a whole
+// check of the script by the document timed in the same run (the check a
+// document gets when it is opened), and a definition asked after each. Usage: lsp_bench [PAGES [LINKS [ROUNDS]]] (default 100000 3 21)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "check_core.h"
 #include "lsp_server.h"
 
 namespace {
@@ -56,8 +59,9 @@ std::string make_script(long pages, long links, long broken = 0) {
 }
 
 struct Figures {
-    double first_ms;        // the first edit, which makes the document's index
-    double median_ms, max_ms;  // of the edits after it
+    double first_ms;             // the first edit after the document is opened
+    double do_ms, undo_ms;       // medians of the edits after it, made and taken back
+    double max_ms;               // the slowest of them
     double query_median_ms = 0;  // a definition asked right after the change
 };
 
@@ -66,14 +70,19 @@ double median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-// Times `rounds` edits of line `line` of text, each typing a letter at
-// `column` or taking it out again, to the diagnostics of the new version
-// sent. In a link target a link-unknown finding comes and goes; in prose the
-// same findings are sent again. With
-// after_line_end, each edit comes after a line end typed below the line, or
-// taken out again (not timed), whose whole check leaves no index. With
-// line_end, the letter is a line end.
-Figures time_edits(const std::string &text, int line, int column, int rounds, bool after_line_end = false, bool line_end = false) {
+json position(int line, int character) { return {{"line", line}, {"character", character}}; }
+
+// One change: the range from (line, column) to (end_line, end_column)
+// replaced with text.
+struct Change {
+    int line, column, end_line, end_column;
+    std::string text;
+};
+
+// Times `rounds` changes that alternate between `make` and `undo`, each
+// from the didChange handed over to the diagnostics of the new version
+// written; a definition of (line, column) is asked after each.
+Figures time_edits(const std::string &text, const Change &make, const Change &undo, int rounds) {
     TimedTransport transport;
     zal::lsp::LspServer server(transport);
     const std::string uri = "file:///bench.txt";
@@ -82,28 +91,18 @@ Figures time_edits(const std::string &text, int line, int column, int rounds, bo
                        {"method", "textDocument/didOpen"},
                        {"params", {{"textDocument", {{"uri", uri}, {"version", 0}, {"text", text}}}}}}
                       .dump());
-    std::vector<double> times, queries;
-    const auto change_of = [&](int version, const json &range, const std::string &typed) {
-        return json{{"jsonrpc", "2.0"},
-                    {"method", "textDocument/didChange"},
-                    {"params",
-                     {{"textDocument", {{"uri", uri}, {"version", version}}},
-                      {"contentChanges", {{{"range", range}, {"text", typed}}}}}}}
-            .dump();
-    };
-    int version = 0;
+    std::vector<double> made, undone, all, queries;
     for (int round = 1; round <= rounds; ++round) {
-        const bool add = round % 2 == 1;
-        if (after_line_end)
-            server.handle(change_of(++version,
-                                    {{"start", {{"line", line + 1}, {"character", 0}}},
-                                     {"end", {{"line", add ? line + 1 : line + 2}, {"character", 0}}}},
-                                    add ? "\n" : ""));
-        const json end = add        ? json{{"line", line}, {"character", column}}
-                         : line_end ? json{{"line", line + 1}, {"character", 0}}
-                                    : json{{"line", line}, {"character", column + 1}};
-        const json range = {{"start", {{"line", line}, {"character", column}}}, {"end", end}};
-        const std::string change = change_of(++version, range, add ? (line_end ? "\n" : "x") : "");
+        const Change &c = round % 2 == 1 ? make : undo;
+        const std::string change =
+            json{{"jsonrpc", "2.0"},
+                 {"method", "textDocument/didChange"},
+                 {"params",
+                  {{"textDocument", {{"uri", uri}, {"version", round}}},
+                   {"contentChanges",
+                    {{{"range", {{"start", position(c.line, c.column)}, {"end", position(c.end_line, c.end_column)}}},
+                      {"text", c.text}}}}}}}
+                .dump();
         transport.diagnostics = false;
         const Clock::time_point start = Clock::now();
         server.handle(change);
@@ -111,20 +110,49 @@ Figures time_edits(const std::string &text, int line, int column, int rounds, bo
             std::fprintf(stderr, "lsp_bench: round %d sent no diagnostics\n", round);
             std::exit(1);
         }
-        times.push_back(std::chrono::duration<double, std::milli>(transport.written - start).count());
-        // A query right after the change: the index is the one the edit kept
-        // up to date, or is made again after a change of the page tags.
+        const double ms = std::chrono::duration<double, std::milli>(transport.written - start).count();
+        all.push_back(ms);
+        if (round > 1) (round % 2 == 1 ? made : undone).push_back(ms);
         const Clock::time_point asked = Clock::now();
         server.handle(json{{"jsonrpc", "2.0"},
                            {"id", round},
                            {"method", "textDocument/definition"},
-                           {"params",
-                            {{"textDocument", {{"uri", uri}}}, {"position", {{"line", line}, {"character", column}}}}}}
+                           {"params", {{"textDocument", {{"uri", uri}}}, {"position", position(make.line, make.column)}}}}
                           .dump());
         queries.push_back(std::chrono::duration<double, std::milli>(transport.written - asked).count());
     }
-    const std::vector<double> later(times.begin() + (times.size() > 1 ? 1 : 0), times.end());
-    return {times.front(), median(later), *std::max_element(later.begin(), later.end()), median(queries)};
+    return {all.front(), median(made), median(undone), *std::max_element(all.begin() + 1, all.end()), median(queries)};
+}
+
+// The median of three whole checks of text with zal's rules: by the
+// checker's document (which keeps what an edit needs) and by check_text.
+struct WholeCheck {
+    double document_ms, text_ms;
+};
+
+WholeCheck whole_check_ms(const std::string &text) {
+    class Null final : public pagelint::CheckSink {
+    public:
+        void begin_file(std::string_view) override {}
+        void unreadable(const pagelint::ReadFailure &) override {}
+        void no_pages() override {}
+        void finding(const pagelint::Finding &) override {}
+        void end_file(const pagelint::FileTotals &) override {}
+        void fatal(pagelint::Fatal) override {}
+    };
+    std::vector<double> document, plain;
+    const pagelint::RuleSet rules = pagelint::RuleSet::standard();
+    for (int i = 0; i < 3; ++i) {
+        pagelint::ScriptDocument checked("bench", rules);
+        Clock::time_point start = Clock::now();
+        checked.check(text);
+        document.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        Null sink;
+        start = Clock::now();
+        pagelint::check_text("bench", text, rules, sink);
+        plain.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return {median(document), median(plain)};
 }
 
 }  // namespace
@@ -133,38 +161,43 @@ int main(int argc, char **argv) {
     const long pages = argc > 1 ? std::atol(argv[1]) : 100000;
     const long links = argc > 2 ? std::atol(argv[2]) : 3;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 21;
-    if (pages < 1 || links < 1 || rounds < 1) {
-        std::fprintf(stderr, "usage: lsp_bench [PAGES [LINKS [ROUNDS]]]\n");
+    if (pages < 1 || links < 1 || rounds < 3) {
+        std::fprintf(stderr, "usage: lsp_bench [PAGES [LINKS [ROUNDS]]] (ROUNDS at least 3)\n");
         return 2;
     }
     const std::string big = make_script(pages, links);
-    // A link in the middle of the script: its page's third line, after the tag.
-    const long middle = pages / 2;
-    const int line = static_cast<int>(middle * (links + 3) + 2);
-    const Figures f = time_edits(big, line, 40, rounds);
-    std::printf("%ld pages, %ld links each (%.1f MB): change to diagnostics sent: first %.1f ms, then median %.2f ms, "
-                "slowest %.2f ms; a definition then: median %.2f ms\n",
-                pages, links, static_cast<double>(big.size()) / 1e6, f.first_ms, f.median_ms, f.max_ms,
-                f.query_median_ms);
-    const Figures later = time_edits(big, line, 40, std::max(3, rounds / 4), true);
-    std::printf("the same, after a line end typed or taken out below it: median %.1f ms, slowest %.1f ms\n",
-                later.median_ms, later.max_ms);
     const std::string broken = make_script(pages, links, 50);
-    const Figures many = time_edits(broken, line, 40, std::max(3, rounds / 2));
-    std::printf("the same with 50 other links that lead nowhere: median %.1f ms, slowest %.1f ms\n", many.median_ms,
-                many.max_ms);
-    const Figures prose = time_edits(big, line - 1, 10, rounds);
-    std::printf("the same, a letter typed in prose: the same diagnostics sent again: median %.2f ms, slowest %.2f ms\n",
-                prose.median_ms, prose.max_ms);
-    const Figures split = time_edits(broken, line - 1, 10, rounds, false, true);
-    std::printf("the same with the 50 links, a line end typed in prose or taken out: their findings moved and "
-                "sent: median %.2f ms, slowest %.2f ms\n",
-                split.median_ms, split.max_ms);
+    // A page in the middle of the script: its declaration, a line of prose,
+    // its links (the tag at column 21, the target from 28), its [endpage].
+    const int page = static_cast<int>((pages / 2) * (links + 3));
+    const int prose = page + 1, link = page + 2;
+    const WholeCheck checks = whole_check_ms(big);
+    const double whole = checks.document_ms;
+    std::printf("%ld pages, %ld links each (%.1f MB); a whole check (median of 3): %.1f ms by the document, "
+                "%.1f ms by check_text\n",
+                pages, links, static_cast<double>(big.size()) / 1e6, whole, checks.text_ms);
+    std::printf("%-44s %10s %10s %10s %10s %8s %12s\n", "edit (made / taken back)", "first ms", "made ms", "back ms",
+                "slowest", "/ whole", "definition");
+    const auto row = [&](const char *kind, const std::string &text, const Change &make, const Change &undo) {
+        const Figures f = time_edits(text, make, undo, rounds);
+        std::printf("%-44s %10.1f %10.2f %10.2f %10.2f %8.2f %12.2f\n", kind, f.first_ms, f.do_ms, f.undo_ms, f.max_ms,
+                    f.max_ms / whole, f.query_median_ms);
+    };
+    row("a letter in a link target", big, {link, 40, link, 40, "x"}, {link, 40, link, 41, ""});
+    row("the same, 50 other links leading nowhere", broken, {link, 40, link, 40, "x"}, {link, 40, link, 41, ""});
+    const std::string tag = "[goto=\"" + name(7) + "\"] ";
+    row("a link tag typed into prose", big, {prose, 0, prose, 0, tag}, {prose, 0, prose, static_cast<int>(tag.size()), ""});
+    row("[endpage] typed into prose", big, {prose, 0, prose, 0, "[endpage] "}, {prose, 0, prose, 10, ""});
+    row("a page declared / removed", big, {prose, 0, prose, 0, "[page=\"room_new_keeper\"]\n"}, {prose, 0, prose + 1, 0, ""});
+    row("a page renamed (a letter in its name)", big, {page, 10, page, 10, "x"}, {page, 10, page, 11, ""});
+    row("a line split / joined before a link", big, {link, 10, link, 10, "\n"}, {link, 10, link + 1, 0, ""});
+    row("a letter in prose", big, {prose, 10, prose, 10, "x"}, {prose, 10, prose, 11, ""});
+    row("a line split / joined in prose, 50 broken", broken, {prose, 10, prose, 10, "\n"}, {prose, 10, prose + 1, 0, ""});
 
     std::ifstream in(ZAL_SAMPLE_SCRIPT, std::ios::binary);
     const std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Figures s = time_edits(small, 3, 10, rounds);  // inside the target "Room"
-    std::printf("sample script (%zu bytes): change to diagnostics sent: median %.3f ms, slowest %.3f ms\n",
-                small.size(), s.median_ms, s.max_ms);
+    const Figures s = time_edits(small, {3, 10, 3, 10, "x"}, {3, 10, 3, 11, ""}, rounds);  // inside the target "Room"
+    std::printf("sample script (%zu bytes), a letter in a link target: median %.3f / %.3f ms, slowest %.3f ms\n",
+                small.size(), s.do_ms, s.undo_ms, s.max_ms);
     return 0;
 }

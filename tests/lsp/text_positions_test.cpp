@@ -2,6 +2,9 @@
 // applied the way the client describes them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "text_edit.h"
 
 namespace {
@@ -64,6 +67,26 @@ TEST(LineMap, LinesEndAtLineFeedsWithoutTheirCarriageReturn) {
     EXPECT_EQ(lines.offset(text, {3, 2}, Encoding::utf16), 12u);
     EXPECT_EQ(lines.offset(text, {7, 0}, Encoding::utf16), text.size());
     EXPECT_EQ(lines.offset(text, {-1, 5}, Encoding::utf16), 0u);
+}
+
+// Line ends typed, taken out and replaced, at the start, inside, across and
+// at the end of the text: the lines follow as if made afresh.
+TEST(LineMap, FollowsEdits) {
+    struct Case {
+        std::size_t begin, end;
+        std::string typed;
+    };
+    const std::vector<Case> cases = {{0, 0, "\n"}, {3, 5, ""},         {4, 9, "x\ny\n\n"}, {0, 14, "a"},
+                                     {14, 14, "\n"}, {9, 10, "\n"}, {2, 2, "no line end"}};
+    for (const Case &c : cases) {
+        std::string text = "one\r\ntwo\n\nlast";
+        LineMap lines(text);
+        text.replace(c.begin, c.end - c.begin, c.typed);
+        lines.replaced(text, c.begin, c.end, c.typed.size());
+        const LineMap fresh(text);
+        ASSERT_EQ(lines.lines(), fresh.lines()) << c.begin;
+        for (std::size_t k = 0; k < fresh.lines(); ++k) EXPECT_EQ(lines.line_start(k), fresh.line_start(k)) << c.begin;
+    }
 }
 
 TEST(ApplyEdits, FullAndIncrementalEditsInOrder) {

@@ -131,6 +131,17 @@ bool leads(std::string_view a, std::string_view b) {
     return a.size() <= b.size() && same_folded(a, b.substr(0, a.size()));
 }
 
+void PageTable::move_lines(std::int64_t after, std::int64_t by) {
+    const auto move = [&](Declaration &d) {
+        if (d.line > after) d.line += by;
+    };
+    for (Declaration &d : first_) move(d);
+    for (Repeat &r : repeats_) {
+        move(r.again);
+        move(r.first);
+    }
+}
+
 // Names are distinct here, so no run of equal hashes grows with repeats.
 void PageTable::index_names() {
     std::size_t size = 2;

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "check_core.h"
+
 namespace pagelint {
 
-// Whether a is a leading part of b (or equal to it), ignoring the case of A
-// to Z. An empty a leads every b.
-bool leads(std::string_view a, std::string_view b);
+// leads(a, b): whether a is a leading part of b (check_core.h).
 
 namespace detail {
 // The first 24 bytes of a name followed by its line end, folded and padded
@@ -94,10 +94,15 @@ public:
     // "exit" too: the engine picks one of those pages.
     std::pair<std::size_t, std::size_t> random_reach(std::string_view target) const { return leading_range(target); }
 
+    bool keeps_declarations() const { return keep_; }
     std::size_t size() const { return starts_.size(); }  // distinct names, once sorted
     std::string_view folded(std::size_t i) const { return name(i); }
     const Declaration &first(std::size_t i) const { return first_[i]; }
     const std::vector<Repeat> &repeats() const { return repeats_; }  // in line order
+
+    // The declarations on lines after `after` moved by `by` lines (an edit
+    // above them added or took out lines), once sorted.
+    void move_lines(std::int64_t after, std::int64_t by);
 
 private:
     std::string_view name(std::size_t i) const {

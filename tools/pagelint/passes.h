@@ -61,11 +61,12 @@ struct Collected {
 // back for the report, which begins with them.
 Collected collect_pages(ScriptInput &input, PageTable &table);
 
-// A line of a block that holds a tag, read.
+// A line of a block that holds a tag (or one in another case), read.
 struct TaggedLine {
     std::int64_t number;
     std::string_view text;
     LineTags tags;
+    std::vector<MiscasedTag> miscased;  // looked for only when tag-case is on
 };
 
 // What the checking pass keeps from block to block, and from file to file.

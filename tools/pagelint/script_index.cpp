@@ -1,21 +1,23 @@
-// The index of one document for the language server, read with the same
-// tag reader and the same folding and leading-part rule as the checker.
-
-#include "check_core.h"
-#include "line_scan.h"
-#include "page_table.h"
-#include "script_line.h"
+// The index of one document for the language server, from what the
+// document keeps: the tags its lines hold, read by the checker's own tag
+// reader, and its page table, which sorts the names and finds what each
+// target leads.
+#include "document_state.h"
 
 namespace pagelint {
 
-ScriptIndex build_index(std::string_view text) {
+ScriptIndex index_of(const ScriptDocument::State &s) {
     ScriptIndex index;
-    std::optional<std::size_t> open;  // the page an "[endpage]" would end
-    each_script_line(text, [&](std::int64_t number, std::string_view line) {
-        LineTags tags;
-        read_tags(line, tags);
+    index.links.reserve(s.records.size());
+    index.pages.reserve(static_cast<std::size_t>(s.totals.pages));
+    constexpr std::size_t none = ~std::size_t{0};
+    std::size_t open = none;  // the page an "[endpage]" would end
+    for (const TaggedRecord &record : s.records) {
+        const std::int64_t number = record.number;
+        const std::string_view line = s.line_of(record);
+        const LineTags tags = record.tags.in(line);
         if (tags.page != LineTags::none) {
-            open.reset();
+            open = none;
             if (const auto name = declared_name(line)) {
                 const auto begin = static_cast<std::size_t>(name->data() - line.data());
                 index.pages.push_back({std::string(*name), folded(*name), number, {begin, begin + name->size()}, {}});
@@ -23,8 +25,8 @@ ScriptIndex build_index(std::string_view text) {
             }
         }
         if (tags.endpage != LineTags::none) {
-            if (open) index.pages[*open].endpage_line = number;
-            open.reset();
+            if (open != none) index.pages[open].endpage_line = number;
+            open = none;
         }
         if (const auto &link = tags.link) {
             const std::size_t end = link->at + link->tag().size();
@@ -33,49 +35,46 @@ ScriptIndex build_index(std::string_view text) {
                 entry.target_columns = {end, end + link->target.size()};
                 entry.target = link->target;
                 entry.exit = leads(link->target, "exit");
+                entry.first = record.answer.first;  // positions in the table for now
+                entry.last = record.answer.last;
             }
             index.links.push_back(std::move(entry));
         } else if (const auto &random = tags.random_page; random && random->closed) {
-            index.randoms.push_back({number, std::string(random->target), 0, 0});
+            index.randoms.push_back({number, std::string(random->target), record.answer.first, record.answer.last});
         }
-    });
-    // The page table of the checker sorts the names and finds what each
-    // target leads; sorted spreads its distinct names out again to the
-    // pages that declare each, in file order.
-    PageTable table(true);
-    for (const IndexedPage &page : index.pages) table.add({page.name, page.line, page.name_columns.begin});
-    table.sort();
+    }
+    if (index.pages.empty()) {
+        for (IndexedLink &link : index.links) link.first = link.last = 0;
+        for (IndexedRandom &random : index.randoms) random.first = random.last = 0;
+        return index;
+    }
+    // sorted spreads the table's distinct names out again to the pages
+    // that declare each, in file order.
     std::vector<std::size_t> distinct(index.pages.size());
-    std::vector<std::size_t> at(table.size() + 1, 0);  // where each distinct name's pages begin in sorted
+    std::vector<std::size_t> at(s.table().size() + 1, 0);  // where each distinct name's pages begin in sorted
     for (std::size_t p = 0; p < index.pages.size(); ++p) {
-        distinct[p] = table.leading_range(index.pages[p].name).first;  // its own name, found whole
+        distinct[p] = s.table().leading_range(index.pages[p].name).first;  // its own name, found whole
         ++at[distinct[p] + 1];
     }
-    for (std::size_t k = 0; k < table.size(); ++k) at[k + 1] += at[k];
+    for (std::size_t k = 0; k < s.table().size(); ++k) at[k + 1] += at[k];
     index.sorted.resize(index.pages.size());
     std::vector<std::size_t> next(at.begin(), at.end() - 1);
     for (std::size_t p = 0; p < index.pages.size(); ++p) index.sorted[next[distinct[p]]++] = p;
-    // The targets go through the checker's batched lookup first, which
-    // finds most of them whole.
-    std::vector<std::string_view> targets;
-    for (const IndexedLink &link : index.links)
-        if (link.closed) targets.push_back(link.target);
-    std::vector<char> accepted(targets.size());
-    std::vector<std::size_t> found(targets.size());
-    table.find_pages(targets, accepted, found);
-    std::size_t answer = 0;
     for (IndexedLink &link : index.links) {
-        if (!link.closed) continue;
-        const auto [first, last] = table.link_reach(link.target, found[answer++]);
-        link.first = at[first];
-        link.last = at[last];
+        link.first = at[link.first];
+        link.last = at[link.last];
     }
     for (IndexedRandom &random : index.randoms) {
-        const auto [first, last] = table.random_reach(random.target);
-        random.first = at[first];
-        random.last = at[last];
+        random.first = at[random.first];
+        random.last = at[random.last];
     }
     return index;
+}
+
+ScriptIndex build_index(std::string_view text) {
+    ScriptDocument document("", RuleSet::legacy());
+    document.check(std::string(text));
+    return document.index();
 }
 
 }  // namespace pagelint

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "check_core.h"
+
 namespace pagelint::tag {
 inline constexpr std::string_view page = "[page=\"";
-inline constexpr std::string_view endpage = "[endpage]";
+inline constexpr std::string_view endpage = endpage_tag;
 inline constexpr std::string_view random_page = "random_page=\"";
 // Link tags in the order they are tried; the first one present wins.
 inline constexpr std::array<std::string_view, 4> links = {

@@ -44,8 +44,15 @@ std::size_t distance_within(std::string_view a, std::string_view b, std::size_t 
 
 const std::vector<std::string_view> &Suggester::nearest(std::string_view target) {
     std::string key = folded(target);
-    if (const auto found = seen_.find(key); found != seen_.end()) return found->second;
+    const auto found = seen_.find(key);
+    if (found != seen_.end() && found->second.walk == walk_) return found->second.names;
     if (cells_ >= budget) return none_;
+    if (found != seen_.end()) {
+        cells_ += found->second.cells;
+        found->second.walk = walk_;
+        return found->second.names;
+    }
+    const std::uint64_t before = cells_;
     // One edit in four bytes, at least one, at most three.
     std::size_t bound = std::clamp<std::size_t>(key.size() / 4, 1, 3);
     std::vector<std::size_t> best;  // names at distance `bound`, in folded order
@@ -63,7 +70,7 @@ const std::vector<std::string_view> &Suggester::nearest(std::string_view target)
     }
     std::vector<std::string_view> names;
     for (const std::size_t n : best) names.push_back(table_.first(n).name);
-    return seen_.emplace(std::move(key), std::move(names)).first->second;
+    return seen_.emplace(std::move(key), Search{std::move(names), cells_ - before, walk_}).first->second.names;
 }
 
 }  // namespace pagelint

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "name_distance.h"
 #include "page_table.h"
 
 namespace pagelint {
@@ -20,33 +21,40 @@ public:
 
     // The names (as first declared) at the least distance from target, if
     // that is small for its length, at most `most` of them in folded order.
-    // Each distinct target is searched once; once a file's searches have
-    // used up `budget` cells of the distance tables (a name looked at counts
-    // as one more), later targets get none, so that a large file full of
-    // broken links stays fast.
+    // Each distinct target is searched once; once a walk over a file's links
+    // has used up `budget` cells of the distance tables (a name looked at
+    // counts as one more), later targets get none, so that a large file full
+    // of broken links stays fast.
     const std::vector<std::string_view> &nearest(std::string_view target);
 
     // The cells worked out so far, with one for each name looked at: the
     // work that `budget` bounds.
     std::uint64_t cells() const { return cells_; }
 
+    // Another walk over the links of the same table: the budget is whole
+    // again. What each search found and cost depends on the table alone, so
+    // it is kept and only counted again, in the walk's order, as its
+    // target comes.
+    void restart() {
+        ++walk_;
+        cells_ = 0;
+    }
+
     static constexpr std::size_t most = 3;
     static constexpr std::uint64_t budget = std::uint64_t{16} << 20;
 
 private:
+    struct Search {
+        std::vector<std::string_view> names;
+        std::uint64_t cells;  // what the search cost
+        std::uint64_t walk;   // the last walk that counted it
+    };
     const PageTable &table_;
-    std::unordered_map<std::string, std::vector<std::string_view>> seen_;
+    std::unordered_map<std::string, Search> seen_;
     std::vector<std::string_view> none_;
     std::vector<std::size_t> rows_;
     std::uint64_t cells_ = 0;
+    std::uint64_t walk_ = 0;
 };
-
-// The edit distance of a and b (insertions, deletions, replacements and
-// swaps of neighbours), or bound + 1 when it is over bound; only the cells
-// within bound of the table's diagonal are worked out, and the work stops
-// once a whole row is over bound. rows is scratch room kept by the caller;
-// cells counts the cells worked out.
-std::size_t distance_within(std::string_view a, std::string_view b, std::size_t bound,
-                            std::vector<std::size_t> &rows, std::uint64_t &cells);
 
 }  // namespace pagelint

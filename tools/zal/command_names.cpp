@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "suggest.h"
+#include "name_distance.h"
 
 namespace zal {
 

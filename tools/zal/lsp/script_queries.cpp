@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "script_document.h"
-#include "page_table.h"
-#include "script_line.h"
 
 namespace zal::lsp {
 
@@ -83,7 +81,7 @@ std::vector<Location> ScriptWorkspace::definition(const std::string &uri, Place 
     if (!d) return {};
     const ScriptIndex &index = d->index();
     std::vector<Location> out;
-    if (const IndexedLink *link = link_at(index, d->lines.line(d->text, at.line), at))
+    if (const IndexedLink *link = link_at(index, d->lines.line(d->text(), at.line), at))
         for (const std::size_t i : index.pages_of(*link)) out.push_back({uri, name_span(index.pages[i])});
     return out;
 }
@@ -92,7 +90,7 @@ std::vector<Location> ScriptWorkspace::references(const std::string &uri, Place 
     const Document *d = find(uri);
     if (!d) return {};
     const ScriptIndex &index = d->index();
-    const std::vector<std::size_t> pages = pages_named_at(index, d->lines.line(d->text, at.line), at);
+    const std::vector<std::size_t> pages = pages_named_at(index, d->lines.line(d->text(), at.line), at);
     std::vector<std::size_t> ranks;
     std::vector<Location> out;
     for (const std::size_t i : pages) {
@@ -109,7 +107,7 @@ std::vector<Location> ScriptWorkspace::references(const std::string &uri, Place 
 std::optional<Completion> ScriptWorkspace::completion(const std::string &uri, Place at) const {
     const Document *d = find(uri);
     if (!d) return std::nullopt;
-    const std::string_view line = d->lines.line(d->text, at.line);
+    const std::string_view line = d->lines.line(d->text(), at.line);
     const ScriptIndex &index = d->index();
     const IndexedLink *link = link_at(index, line, at);
     if (!link) return std::nullopt;
@@ -146,7 +144,7 @@ std::vector<Symbol> ScriptWorkspace::symbols(const std::string &uri) const {
         if (pages[i].endpage_line) last = static_cast<std::size_t>(*pages[i].endpage_line - 1);
         else if (i + 1 < pages.size()) last = std::max(start, static_cast<std::size_t>(pages[i + 1].line - 2));
         out.push_back({pages[i].name,
-                       {{start, 0}, {last, d->lines.line(d->text, last).size()}},
+                       {{start, 0}, {last, d->lines.line(d->text(), last).size()}},
                        name_span(pages[i])});
     }
     return out;
@@ -158,11 +156,11 @@ RenameResult ScriptWorkspace::rename(const std::string &uri, Place at, const std
     const ScriptIndex &index = d->index();
     if (new_name.empty()) return std::string("a page needs a name");
     if (new_name.find_first_of(std::string_view("\"\n\r\0", 4)) != std::string::npos ||
-        new_name.find(pagelint::tag::endpage) != std::string::npos)
+        new_name.find(pagelint::endpage_tag) != std::string::npos)
         return std::string("a page name cannot hold a double quote, a line end or a tag");
 
-    std::vector<std::size_t> named = pages_named_at(index, d->lines.line(d->text, at.line), at);
-    if (const IndexedLink *link = page_at(index, at) ? nullptr : link_at(index, d->lines.line(d->text, at.line), at)) {
+    std::vector<std::size_t> named = pages_named_at(index, d->lines.line(d->text(), at.line), at);
+    if (const IndexedLink *link = page_at(index, at) ? nullptr : link_at(index, d->lines.line(d->text(), at.line), at)) {
         // A link names the page whose whole name it is.
         const std::string target = folded(link->target);
         std::erase_if(named, [&](std::size_t i) { return index.pages[i].folded != target; });
@@ -183,14 +181,16 @@ RenameResult ScriptWorkspace::rename(const std::string &uri, Place at, const std
             edits.push_back(span_of(link.line, link.target_columns));
     std::ranges::sort(edits, {}, [](const Span &s) { return s.start; });
 
-    std::string renamed = d->text;
+    std::string renamed = d->text();
     for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
         const std::size_t start = d->lines.line_start(e->start.line);
         renamed.replace(start + e->start.column, e->end.column - e->start.column, new_name);
     }
     // Every link must reach the pages it reached, no more and no fewer; the
     // renamed script declares the same pages in the same order.
-    const ScriptIndex renamed_index = pagelint::build_index(renamed);
+    pagelint::ScriptDocument checked(uri, zal_rules());
+    checked.check(std::move(renamed));
+    const ScriptIndex &renamed_index = checked.index();
     if (renamed_index.pages.size() != index.pages.size() || renamed_index.links.size() != index.links.size() ||
         renamed_index.randoms.size() != index.randoms.size())
         return std::string("the renamed script would hold other pages or links");
@@ -203,7 +203,7 @@ RenameResult ScriptWorkspace::rename(const std::string &uri, Place at, const std
             return "random_page '" + index.randoms[k].target + "' at line " + std::to_string(index.randoms[k].line) +
                    " would then reach other pages";
     // And the findings must be the same, positions within lines aside.
-    const std::vector<Finding> after = check_script(uri, renamed);
+    const std::vector<Finding> after = converted(checked.findings());
     const auto same = [](const Finding &a, const Finding &b) {
         return a.rule == b.rule && a.error == b.error && a.span.start.line == b.span.start.line;
     };

@@ -1,6 +1,6 @@
 // The open conversation scripts of an editor and what can be asked of them:
 // each document's text, version and index, the checker's findings after
-// every change, and the queries of an editor (definition, references,
+// every change (the checker's document keeps them up to date), and the queries of an editor (definition, references,
 // completion, outline, rename, fixes). Knows nothing of the protocol's wire.
 #pragma once
 
@@ -44,6 +44,7 @@ struct Finding {
     std::string message;  // with the suggestion, if any
     std::vector<std::pair<Span, std::string>> related;  // other places it names ("first declared here")
     std::vector<std::pair<Span, std::string>> fixes;    // replacements that mend it, best first
+    bool operator==(const Finding &) const = default;
 };
 
 // A page of a document's outline.
@@ -82,8 +83,9 @@ public:
 
     // Opening checks the document at once.
     void open(const std::string &uri, std::int64_t version, std::string text);
-    // Applies the edits; the document is checked at the next flush, which
-    // hands over its findings for the new version even when they are the
+    // Applies the edits, each re-checked as far as it can change findings
+    // (a whole new text is checked once, at the next flush); the next flush
+    // hands over the findings for the new version even when they are the
     // same (a client places them again on the new text). False when the
     // document is not open.
     bool change(const std::string &uri, std::int64_t version, const std::vector<TextEdit> &edits, Encoding encoding);
@@ -118,7 +120,7 @@ public:
 private:
     struct Document;
     const Document *find(const std::string &uri) const;
-    void refresh(const std::string &uri, Document &document);
+    void publish(const std::string &uri, Document &document);
 
     OnFindings on_findings_;
     std::map<std::string, std::unique_ptr<Document>> documents_;

@@ -30,11 +30,4 @@ void apply_edit(std::string &text, const LineMap &lines, const TextEdit &edit, E
 // Applies the edits one after another, each to the text the previous one left.
 void apply_edits(std::string &text, const std::vector<TextEdit> &edits, Encoding encoding);
 
-// The lines an edit adds (taken out: below 0) when it leaves every tag of
-// the text as it was, only moved with the lines after it: it touches lines
-// that hold no byte of any tag ('[', '=', '"', nor a NUL, which ends a
-// line's text for the checker) and brings in none but line ends. None
-// otherwise.
-std::optional<std::int64_t> moves_no_tag(std::string_view text, const LineMap &lines, const TextEdit &edit);
-
 }  // namespace zal::lsp

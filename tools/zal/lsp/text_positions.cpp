@@ -33,6 +33,25 @@ LineMap::LineMap(std::string_view text) {
         starts_.push_back(static_cast<std::size_t>(++p - text.data()));
 }
 
+void LineMap::replaced(std::string_view text, std::size_t begin, std::size_t end, std::size_t size) {
+    // The lines that began in (begin, end] began after a line end replaced.
+    const auto first = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), begin) - starts_.begin());
+    const auto last = static_cast<std::size_t>(std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(first),
+                                                                starts_.end(), end) -
+                                               starts_.begin());
+    std::vector<std::size_t> fresh;
+    for (std::size_t i = begin; i < begin + size; ++i)
+        if (text[i] == '\n') fresh.push_back(i + 1);
+    for (std::size_t k = last; k < starts_.size(); ++k) starts_[k] = starts_[k] - end + begin + size;
+    const auto at = starts_.begin() + static_cast<std::ptrdiff_t>(first);
+    if (last - first == fresh.size()) {
+        std::copy(fresh.begin(), fresh.end(), at);
+    } else {
+        starts_.erase(at, starts_.begin() + static_cast<std::ptrdiff_t>(last));
+        starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(first), fresh.begin(), fresh.end());
+    }
+}
+
 std::string_view LineMap::line(std::string_view text, std::size_t line) const {
     if (line >= starts_.size()) return {};
     const std::size_t begin = starts_[line];

@@ -25,6 +25,11 @@ class LineMap {
 public:
     explicit LineMap(std::string_view text);
 
+    // Follows an edit that put `size` bytes in place of bytes [begin, end)
+    // of the text; text is the text after it. Costs a pass over the line
+    // starts, not over the text.
+    void replaced(std::string_view text, std::size_t begin, std::size_t end, std::size_t size);
+
     std::size_t lines() const { return starts_.size(); }
     // Line `line` (from 0) without its line end; empty past the last line.
     std::string_view line(std::string_view text, std::size_t line) const;

@@ -5,6 +5,8 @@
 // threads at once.
 #pragma once
 
+#include "name_fold.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +87,7 @@ struct Related {
     std::int64_t line = 0;
     ByteRange columns;
     std::string message;
+    bool operator==(const Related &) const = default;
 };
 
 // A replacement the writer may take: `replacement` in place of `columns` of
@@ -93,6 +96,7 @@ struct Fix {
     std::int64_t line = 0;
     ByteRange columns;
     std::string replacement;
+    bool operator==(const Fix &) const = default;
 };
 
 struct Finding {
@@ -105,6 +109,7 @@ struct Finding {
     std::optional<std::string> target;   // the link target or the page name, exact bytes
     std::vector<Related> related;
     std::vector<Fix> fixes;
+    bool operator==(const Finding &) const = default;
 };
 
 // A one-line English message for a finding, without file, line or rule id
@@ -199,6 +204,17 @@ private:
     Changes changes_;
 };
 
+// ---- Names as lookups compare them ---------------------------------------------
+
+// Whether a is a leading part of b (or equal to it), ignoring the case of A
+// to Z; every other byte must match. An empty a leads every b.
+bool leads(std::string_view a, std::string_view b);
+
+// folded(name) and the other folds: name_fold.h.
+
+// The tag that ends a page.
+inline constexpr std::string_view endpage_tag = "[endpage]";
+
 // ---- The index of one document, for the language server ------------------------
 
 struct IndexedPage {
@@ -250,5 +266,49 @@ struct ScriptIndex {
 // Reads the tags of text as the checker does (same tag reader, same folding
 // and leading-part rule).
 ScriptIndex build_index(std::string_view text);
+
+// ---- One document kept checked while it is edited ------------------------------
+
+// A script held in memory whose findings are kept up to date with its text
+// (an editor's buffer). It keeps what a check works out (the tags of each
+// line, the page table, the links' answers, how many links reach each page)
+// between edits, so that an edit reads only the lines it touches and looks
+// up only their links; the findings are always those check_text gives for
+// the text.
+class ScriptDocument {
+public:
+    // name: the name findings carry.
+    ScriptDocument(std::string name, const RuleSet &rules);
+    ~ScriptDocument();
+    ScriptDocument(const ScriptDocument &) = delete;
+    ScriptDocument &operator=(const ScriptDocument &) = delete;
+
+    // Checks text whole, in place of what the document held.
+    void check(std::string text);
+    // Replaces bytes [begin, end) of the text with replacement (offsets past
+    // the end are taken as the end, an end before begin as begin) and
+    // re-checks what that can change.
+    void edit(std::size_t begin, std::size_t end, std::string_view replacement);
+
+    const std::string &text() const;
+    // What check_text gives for the text: checked, no_pages or fatal (out
+    // of memory: no findings then, and the next edit checks the text whole).
+    Outcome outcome() const;
+    const std::vector<Finding> &findings() const;
+    const FileTotals &totals() const;
+    // The index of the text, made when first asked for after a change.
+    const ScriptIndex &index() const;
+
+    // How many times the whole text was read and checked: once for each
+    // check, and for an edit only when memory ran out before it.
+    std::int64_t whole_checks() const;
+    // How many link targets were looked up in the page table, in all.
+    std::int64_t lookups() const;
+
+    struct State;  // the core's own, opaque to front ends
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace pagelint

@@ -1,6 +1,6 @@
-// The findings the workspace hands over after each edit, whether it re-checks
-// one link or the whole text, against a whole check of the text; and the
-// index it keeps against one made afresh.
+// The findings the workspace hands over after each edit, which its checker
+// document re-checks as far as the edit can change them, against a whole
+// check of the text; and the index it keeps against one made afresh.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -154,7 +154,7 @@ void run_edits(const std::string &script, int edits, const std::function<TextEdi
     }
 }
 
-TEST(LinkRecheck, RandomEditsGiveTheFindingsOfAWholeCheck) {
+TEST(ScriptEdit, RandomEditsGiveTheFindingsOfAWholeCheck) {
     for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -166,7 +166,7 @@ TEST(LinkRecheck, RandomEditsGiveTheFindingsOfAWholeCheck) {
 
 // Line ends typed and taken out above the first page, each followed by an
 // edit of a link to it: the first page needs no link wherever it stands.
-TEST(LinkRecheck, LineEndsInProseMoveTheFirstPageAndTheLinks) {
+TEST(ScriptEdit, LineEndsInProseMoveTheFirstPageAndTheLinks) {
     const auto at = [](std::int64_t line, std::int64_t character) { return Position{line, character}; };
     const std::vector<TextEdit> edits = {
         {Range{at(0, 6), at(0, 6)}, "\n\n"},  // the link to "a" is on line 7 now
@@ -184,7 +184,7 @@ TEST(LinkRecheck, LineEndsInProseMoveTheFirstPageAndTheLinks) {
 // "room " leads every page but the first: broken and mended, it turns them
 // all unreachable and back at once; the whole name "room 1" then reaches
 // one, and the empty target, which is exit, none.
-TEST(LinkRecheck, OneEditTurnsEveryPage) {
+TEST(ScriptEdit, OneEditTurnsEveryPage) {
     std::string script = "[page=\"start\"]\n[goto=\"room \"]\n[endpage]\n";
     for (int i = 0; i < 3000; ++i) script += "[page=\"room " + std::to_string(i) + "\"]\n[goto=\"exit\"]\n";
     const std::vector<TextEdit> edits = {{Range{{1, 7}, {1, 7}}, "q"}, {Range{{1, 7}, {1, 8}}, ""},
@@ -195,7 +195,7 @@ TEST(LinkRecheck, OneEditTurnsEveryPage) {
 
 // The pages a random_page reaches stay reached whatever an edited link
 // reaches; a leading part of "exit" reaches no page.
-TEST(LinkRecheck, RandomPageAndExitReachAsInAWholeCheck) {
+TEST(ScriptEdit, RandomPageAndExitReachAsInAWholeCheck) {
     const std::vector<TextEdit> edits = {{Range{{4, 20}, {4, 20}}, "x"}, {Range{{4, 20}, {4, 21}}, ""},
                                          {Range{{4, 7}, {4, 20}}, "E"}, {Range{{4, 7}, {4, 8}}, "rumour_wolves"}};
     std::size_t next = 0;
@@ -206,7 +206,7 @@ TEST(LinkRecheck, RandomPageAndExitReachAsInAWholeCheck) {
 
 // Enough links that lead nowhere to use up the suggestions' budget: an edit
 // near the top that breaks or mends a link moves where it runs out.
-TEST(LinkRecheck, SuggestionsRunOutWhereAWholeCheckRunsOutOfThem) {
+TEST(ScriptEdit, SuggestionsRunOutWhereAWholeCheckRunsOutOfThem) {
     std::string script;
     for (int i = 0; i < 2000; ++i) script += "[page=\"keeper_of_room_" + std::to_string(i) + "\"]\n";
     const std::size_t first_link = 2000;

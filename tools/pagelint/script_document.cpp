@@ -1,0 +1,427 @@
+// A document kept checked. Its whole check reads every line once for its
+// tags, makes the page table from the declarations and looks up every link.
+// An edit reads again only the lines it touches and looks up only their
+// links, unless it changed what a line declares, when the table is made
+// again from the records and every link looked up in it (the text is not
+// read again); the records after it move with the text. Then every record
+// is walked again for the findings, through the same walk as a file's
+// checking pass: the walk reads no line but those with findings.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <tuple>
+
+#include "document_state.h"
+#include "line_scan.h"
+#include "passes.h"
+
+namespace pagelint {
+
+PlacedTags PlacedTags::of(std::string_view line, const LineTags &tags) {
+    PlacedTags placed;
+    placed.page = tags.page;
+    placed.endpage = tags.endpage;
+    if (const auto &link = tags.link) {
+        placed.holds = Holds::link;
+        placed.at = link->at;
+        placed.kind = link->kind;
+        placed.closed = link->closed;
+        placed.size = link->target.size();
+    } else if (const auto &random = tags.random_page) {
+        placed.holds = Holds::random_page;
+        placed.closed = random->closed;
+        if (random->closed) placed.at = static_cast<std::size_t>(random->target.data() - line.data());
+        placed.size = random->target.size();
+    }
+    return placed;
+}
+
+std::optional<std::string_view> PlacedTags::target(std::string_view line, Holds tag) const {
+    if (holds != tag || !closed) return std::nullopt;
+    return line.substr(tag == Holds::link ? at + tag::links[kind].size() : at, size);
+}
+
+LineTags PlacedTags::in(std::string_view line) const {
+    LineTags tags;
+    tags.page = page;
+    tags.endpage = endpage;
+    if (holds == Holds::link)
+        tags.link = Link{closed, kind, target(line, Holds::link).value_or(std::string_view{}), at};
+    else if (holds == Holds::random_page)
+        tags.random_page = RandomPage{closed, target(line, Holds::random_page).value_or(std::string_view{})};
+    return tags;
+}
+
+namespace {
+
+using State = ScriptDocument::State;
+
+class Collector final : public CheckSink {
+public:
+    explicit Collector(std::vector<Finding> &findings) : findings_(findings) {}
+    void begin_file(std::string_view) override {}
+    void unreadable(const ReadFailure &) override {}
+    void no_pages() override {}
+    void end_file(const FileTotals &) override {}
+    void fatal(Fatal) override {}
+    void finding(const Finding &finding) override { findings_.push_back(finding); }
+
+private:
+    std::vector<Finding> &findings_;
+};
+
+bool warnings_on(const RuleSet &rules) {
+    return std::any_of(pagelint::rules().begin(), pagelint::rules().end(),
+                       [&](const RuleInfo &rule) { return !rule.legacy && rules.enabled(rule.rule); });
+}
+
+// Reads the lines of bytes [begin, end) of the text, which begin a line and
+// end one (or the text), the first of them line `first`: where each begins
+// into starts, those that hold a tag into records.
+void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t first,
+                std::vector<std::size_t> &starts, std::vector<TaggedRecord> &records) {
+    const std::string_view text = std::string_view(s.text).substr(begin, end - begin);
+    const bool cased = s.rules.enabled(Rule::tag_case);
+    // The checker reads a line up to its first NUL, as a C string.
+    const bool nul = !text.empty() && std::memchr(text.data(), '\0', text.size()) != nullptr;
+    each_line(text, [&](std::int64_t number, std::string_view whole) {
+        const std::size_t at = begin + static_cast<std::size_t>(whole.data() - text.data());
+        starts.push_back(at);
+        const std::string_view line = nul ? whole.substr(0, whole.find('\0')) : whole;
+        LineTags tags;
+        read_tags(line, tags);
+        std::vector<MiscasedTag> miscased;
+        if (cased) miscased = miscased_tags(line);
+        if (!tags.any() && miscased.empty()) return;
+        TaggedRecord record{first + number - 1, line.size(), PlacedTags::of(line, tags), 0, 0, false,
+                            std::move(miscased), {}};
+        if (tags.page != LineTags::none) {
+            const std::string_view opened = opened_name(line);
+            record.opened_begin = opened.empty() ? 0 : static_cast<std::size_t>(opened.data() - line.data());
+            record.opened_size = opened.size();
+            record.named = declared_name(line).has_value();
+        }
+        records.push_back(std::move(record));
+    });
+}
+
+// The page table made again from the declarations of the records.
+void make_table(State &s) {
+    s.table().reset(warnings_on(s.rules) || s.rules.suggest);
+    bool declares = false;
+    for (const TaggedRecord &record : s.records) {
+        if (record.tags.page == LineTags::none) continue;
+        declares = true;
+        if (!record.named) continue;
+        const std::string_view line = s.line_of(record);
+        const std::string_view name = *declared_name(line);
+        s.table().add({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
+    }
+    if (declares) s.table().sort();
+    s.suggester.reset();  // its names were the old table's
+    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+}
+
+// The table's answers for the closed links of records, in one batch, and
+// for their closed random_page tags.
+void look_up(State &s, std::span<TaggedRecord *const> records) {
+    std::vector<std::string_view> targets;
+    std::vector<TaggedRecord *> asking;
+    for (TaggedRecord *record : records) {
+        const std::string_view line = s.line_of(*record);
+        if (const auto target = record->tags.target(line, PlacedTags::Holds::link)) {
+            targets.push_back(*target);
+            asking.push_back(record);
+        } else if (const auto random = record->tags.target(line, PlacedTags::Holds::random_page)) {
+            const auto [first, last] = s.table().random_reach(*random);
+            record->answer = {true, first, last};
+        }
+    }
+    std::vector<char> accepted(targets.size());
+    std::vector<std::size_t> found(targets.size());
+    s.table().find_pages(targets, accepted, found);
+    s.lookups += static_cast<std::int64_t>(targets.size());
+    for (std::size_t i = 0; i < asking.size(); ++i) {
+        LinkAnswer &answer = asking[i]->answer;
+        answer = {accepted[i] != 0, 0, 0};
+        if (answer.accepted) std::tie(answer.first, answer.last) = s.table().link_reach(targets[i], found[i]);
+    }
+}
+
+void look_up(State &s, std::span<TaggedRecord> records) {
+    std::vector<TaggedRecord *> all;
+    all.reserve(records.size());
+    for (TaggedRecord &record : records) all.push_back(&record);
+    look_up(s, std::span<TaggedRecord *const>(all));
+}
+
+// After an edit of lines [first, last] (numbers before it) that changed
+// what they declare, and that added `added` lines: the table made again
+// from the old one's declarations of the other lines, moved, and those of
+// the lines now there (`now`), so that no other line is read. The answers
+// of the links move to the new table's positions of their names; a link
+// is looked up again only when a name it reached is gone, or a name put in
+// stands next to or among those it reaches (it may lead that one too), or
+// when it reached none and names were put in.
+void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now) {
+    const PageTable &old = s.table();
+    if (!old.keeps_declarations() || old.size() == 0) {
+        make_table(s);
+        look_up(s, std::span(s.records));
+        return;
+    }
+    std::vector<PageTable::Declaration> declarations;
+    declarations.reserve(old.size() + old.repeats().size() + now.size());
+    const auto kept = [&](PageTable::Declaration d) {
+        if (d.line >= first && d.line <= last) return;  // read again from the lines now there
+        if (d.line > last) d.line += added;
+        declarations.push_back(d);
+    };
+    for (std::size_t n = 0; n < old.size(); ++n) kept(old.first(n));
+    for (const PageTable::Repeat &repeat : old.repeats()) kept(repeat.again);
+    for (const TaggedRecord &record : now) {
+        if (record.tags.page == LineTags::none || !record.named) continue;
+        const std::string_view line = s.line_of(record);
+        const std::string_view name = *declared_name(line);
+        declarations.push_back({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
+    }
+    std::sort(declarations.begin(), declarations.end(),
+              [](const PageTable::Declaration &a, const PageTable::Declaration &b) { return a.line < b.line; });
+    PageTable &fresh = s.tables[1 - s.current];
+    fresh.reset(true);
+    for (const PageTable::Declaration &d : declarations) fresh.add(d);
+    fresh.sort();
+
+    // Where each old name stands now (npos: gone), from one merge of the
+    // two sorted tables.
+    constexpr std::size_t gone = PageTable::npos;
+    std::vector<std::size_t> moved_to(old.size(), gone);
+    std::vector<std::size_t> put_in, taken_out;
+    for (std::size_t i = 0, j = 0; i < old.size() || j < fresh.size();) {
+        if (j == fresh.size() || (i < old.size() && old.folded(i) < fresh.folded(j))) {
+            taken_out.push_back(i++);
+        } else if (i == old.size() || fresh.folded(j) < old.folded(i)) {
+            put_in.push_back(j++);
+        } else {
+            moved_to[i++] = j++;
+        }
+    }
+    const auto any_in = [](const std::vector<std::size_t> &sorted, std::size_t from, std::size_t to) {
+        const auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
+        return it != sorted.end() && *it < to;
+    };
+    std::vector<TaggedRecord *> again;
+    for (TaggedRecord &record : s.records) {
+        if (&record >= now.data() && &record < now.data() + now.size()) continue;  // looked up below
+        const bool link = record.tags.holds == PlacedTags::Holds::link;
+        if (!record.tags.closed || record.tags.holds == PlacedTags::Holds::nothing) continue;
+        LinkAnswer &answer = record.answer;
+        if (link && !answer.accepted) {
+            if (!put_in.empty()) again.push_back(&record);
+        } else if (answer.first == answer.last) {
+            // A leading part of "exit" reaches no page whatever the names;
+            // a random_page that reached none may reach one put in.
+            answer.first = answer.last = 0;
+            if (!link && !put_in.empty()) again.push_back(&record);
+        } else if (any_in(taken_out, answer.first, answer.last)) {
+            again.push_back(&record);
+        } else {
+            const std::size_t from = moved_to[answer.first], to = moved_to[answer.last - 1] + 1;
+            if (any_in(put_in, from == 0 ? 0 : from - 1, to + 1))
+                again.push_back(&record);
+            else
+                answer = {true, from, to};
+        }
+    }
+    s.current = 1 - s.current;
+    s.suggester.reset();  // its names were the old table's
+    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+    look_up(s, std::span<TaggedRecord *const>(again));
+    look_up(s, now);
+}
+
+// The findings of the records, in pagelint's order, and the totals, from
+// one pass over the records: the page-unclosed findings, which come first,
+// are put before the others at the end.
+void walk(State &s) {
+    s.index.reset();
+    s.findings.clear();
+    s.totals = {};
+    s.totals.lines = static_cast<std::int64_t>(s.starts.size());
+    std::vector<Finding> unclosed;
+    Collector first(unclosed), rest(s.findings);
+    Findings before(s.name, s.rules, first), out(s.name, s.rules, rest);
+    std::int64_t first_page_line = 0;
+    if (s.suggester) s.suggester->restart();
+    PageWalk pages(s.table(), s.suggester ? &*s.suggester : nullptr, s.reached, out, true);
+    for (const TaggedRecord &record : s.records) {
+        const std::string_view line = s.line_of(record);
+        if (record.tags.page != LineTags::none) {
+            if (s.totals.pages++ == 0) first_page_line = record.number;
+            if (!record.named) page_unclosed(before, record.number, {record.tags.page, text_end(line)});
+        }
+        pages.line(record.number, line, record.tags.in(line), record.miscased, record.answer,
+                   line.substr(record.opened_begin, record.opened_size));
+    }
+    if (s.totals.pages == 0) {
+        s.findings.clear();
+        s.outcome = Outcome::no_pages;
+        return;
+    }
+    pages.finish(first_page_line);
+    s.findings.insert(s.findings.begin(), std::make_move_iterator(unclosed.begin()),
+                      std::make_move_iterator(unclosed.end()));
+    s.totals.errors = before.totals().errors + out.totals().errors;
+    s.totals.warnings = before.totals().warnings + out.totals().warnings;
+    s.outcome = Outcome::checked;
+}
+
+// Memory ran out: nothing of the text is known.
+void lost(State &s) {
+    s.starts.clear();
+    s.records.clear();
+    s.suggester.reset();
+    s.table().reset(false);
+    s.findings.clear();
+    s.totals = {};
+    s.index.reset();
+    s.outcome = Outcome::fatal;
+    s.whole_needed = true;
+}
+
+// A declaration of the lines an edit touches, as the table holds it.
+struct Declared {
+    std::int64_t line;  // from the first line touched
+    std::size_t column;
+    std::string name;
+    bool operator==(const Declared &) const = default;
+};
+
+template <class Records>
+std::vector<Declared> declared_in(const State &s, const Records &records, std::int64_t before) {
+    std::vector<Declared> out;
+    for (const TaggedRecord &record : records) {
+        if (record.tags.page == LineTags::none) continue;
+        const std::string_view line = s.line_of(record);
+        if (const auto name = declared_name(line))
+            out.push_back({record.number - before, static_cast<std::size_t>(name->data() - line.data()),
+                           std::string(*name)});
+    }
+    return out;
+}
+
+void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view replacement) {
+    // The lines touched, [first, last), whole: from the start of begin's
+    // line to the end of end's (an edit that takes out a line end joins the
+    // next line to its own).
+    const std::size_t lines = s.starts.size();
+    const auto line_at = [&](std::size_t offset) {
+        const auto after = std::upper_bound(s.starts.begin(), s.starts.end(), offset);
+        return after == s.starts.begin() ? std::size_t{0} : static_cast<std::size_t>(after - s.starts.begin()) - 1;
+    };
+    const std::size_t first = line_at(begin);
+    const std::size_t last = lines == 0 ? 0 : line_at(end) + 1;
+    const std::size_t from = lines == 0 ? 0 : s.starts[first];
+    const std::size_t to = last < lines ? s.starts[last] : s.text.size();
+    const auto number_of = [](std::size_t index) { return static_cast<std::int64_t>(index) + 1; };
+    const auto record_at = [&](std::size_t index) {
+        return std::lower_bound(s.records.begin(), s.records.end(), number_of(index),
+                                [](const TaggedRecord &r, std::int64_t n) { return r.number < n; });
+    };
+    const auto touched_first = record_at(first), touched_last = record_at(last);
+    const bool had_tags = touched_first != touched_last;
+    const std::vector<Declared> before =
+        declared_in(s, std::span(touched_first, touched_last), static_cast<std::int64_t>(first));
+
+    s.text.replace(begin, end - begin, replacement);
+    const auto moved = static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(end - begin);
+    std::vector<std::size_t> starts;
+    std::vector<TaggedRecord> fresh;
+    read_lines(s, from, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(to) + moved), number_of(first), starts,
+               fresh);
+    const auto added = static_cast<std::int64_t>(starts.size()) - static_cast<std::int64_t>(last - first);
+
+    // The lines after those touched move with the text.
+    for (std::size_t k = last; k < lines; ++k) s.starts[k] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(s.starts[k]) + moved);
+    s.starts.erase(s.starts.begin() + static_cast<std::ptrdiff_t>(first), s.starts.begin() + static_cast<std::ptrdiff_t>(last));
+    s.starts.insert(s.starts.begin() + static_cast<std::ptrdiff_t>(first), starts.begin(), starts.end());
+    const std::ptrdiff_t at = touched_first - s.records.begin();
+    if (added != 0)
+        for (auto r = touched_last; r != s.records.end(); ++r) r->number += added;
+    if (touched_last - touched_first == static_cast<std::ptrdiff_t>(fresh.size())) {
+        std::move(fresh.begin(), fresh.end(), touched_first);
+    } else {
+        s.records.erase(touched_first, touched_last);
+        s.records.insert(s.records.begin() + at, std::make_move_iterator(fresh.begin()),
+                         std::make_move_iterator(fresh.end()));
+    }
+    const auto now = std::span(s.records).subspan(static_cast<std::size_t>(at), fresh.size());
+
+    // Prose typed within a line changes no finding.
+    if (!had_tags && fresh.empty() && added == 0) return;
+    if (declared_in(s, now, static_cast<std::int64_t>(first)) == before) {
+        if (added != 0) s.table().move_lines(number_of(last - 1), added);
+        look_up(s, now);
+    } else {
+        retable(s, number_of(first), number_of(last - 1), added, now);
+    }
+    walk(s);
+}
+
+}  // namespace
+
+ScriptDocument::ScriptDocument(std::string name, const RuleSet &rules)
+    : state_(std::make_unique<State>(std::move(name), rules)) {}
+ScriptDocument::~ScriptDocument() = default;
+
+void ScriptDocument::check(std::string text) {
+    State &s = *state_;
+    ++s.whole_checks;
+    s.whole_needed = false;
+    s.text = std::move(text);
+    try {
+        s.starts.clear();
+        s.records.clear();
+        read_lines(s, 0, s.text.size(), 1, s.starts, s.records);
+        make_table(s);
+        look_up(s, std::span(s.records));
+        walk(s);
+    } catch (const std::bad_alloc &) {
+        lost(s);
+    } catch (const PageIndexFull &) {
+        lost(s);
+    }
+}
+
+void ScriptDocument::edit(std::size_t begin, std::size_t end, std::string_view replacement) {
+    State &s = *state_;
+    begin = std::min(begin, s.text.size());
+    end = std::clamp(end, begin, s.text.size());
+    if (s.whole_needed) {
+        std::string text = s.text;
+        text.replace(begin, end - begin, replacement);
+        check(std::move(text));
+        return;
+    }
+    try {
+        edit_lines(s, begin, end, replacement);
+    } catch (const std::bad_alloc &) {
+        lost(s);
+    } catch (const PageIndexFull &) {
+        lost(s);
+    }
+}
+
+const std::string &ScriptDocument::text() const { return state_->text; }
+Outcome ScriptDocument::outcome() const { return state_->outcome; }
+const std::vector<Finding> &ScriptDocument::findings() const { return state_->findings; }
+const FileTotals &ScriptDocument::totals() const { return state_->totals; }
+std::int64_t ScriptDocument::whole_checks() const { return state_->whole_checks; }
+std::int64_t ScriptDocument::lookups() const { return state_->lookups; }
+
+const ScriptIndex &ScriptDocument::index() const {
+    if (!state_->index) state_->index = index_of(*state_);
+    return *state_->index;
+}
+
+}  // namespace pagelint
