@@ -7,8 +7,8 @@
 // file.
 #include "harness.h"
 
-#include "input_file.h"
-#include "objects_pass.h"
+#include <resize/input_file.h>
+#include <resize/objects_pass.h>
 
 #include <zal_maps.h>
 

@@ -1,9 +1,11 @@
 // The tile grid file (.map): signature, header record, then the cells.
-#include "map_file.h"
+#include <resize/map_file.h>
 
 #include "failed.h"
-#include "input_file.h"
+#include "grid_copy.h"
 #include "safe_output.h"
+
+#include <resize/input_file.h>
 
 namespace resize {
 

@@ -1,9 +1,10 @@
 // The old objects file (.mz1) and its copy with the records re-based. The
 // records are patched in blocks of whole entries; the bytes around them are
 // copied unchanged.
-#include "objects_file.h"
+#include <resize/objects_file.h>
 
 #include "failed.h"
+#include "safe_output.h"
 
 #include <zal_maps.h>
 

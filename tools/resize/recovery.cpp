@@ -1,11 +1,12 @@
 // Finishing a journal's moves onto the files it was written for, and
 // clearing a map set's temporaries.
-#include "recovery.h"
+#include <resize/recovery.h>
 
 #include "file_identity.h"
 #include "journal.h"
-#include "names.h"
 #include "output_names.h"
+
+#include <resize/names.h>
 
 #include "map_report.h"
 

@@ -5,8 +5,9 @@
 #include "commands.h"
 
 #include "front_lines.h"
-#include "recovery.h"
-#include "set_lock.h"
+
+#include <resize/recovery.h>
+#include <resize/set_lock.h>
 
 #include <cstdio>
 #include <memory>

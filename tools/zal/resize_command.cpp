@@ -9,15 +9,16 @@
 #include "commands.h"
 
 #include "front_lines.h"
-#include "interrupts.h"
-#include "map_file.h"
-#include "names.h"
-#include "old_files.h"
 #include "option_numbers.h"
-#include "resize_plan.h"
-#include "recovery.h"
 #include "resize_preview.h"
-#include "set_lock.h"
+
+#include <resize/interrupts.h>
+#include <resize/map_file.h>
+#include <resize/names.h>
+#include <resize/old_files.h>
+#include <resize/recovery.h>
+#include <resize/resize_plan.h>
+#include <resize/set_lock.h>
 
 #include <unistd.h>
 

@@ -7,13 +7,14 @@
 #include "console_input.h"
 #include "dialogue.h"
 #include "front_lines.h"
-#include "interrupts.h"
-#include "map_file.h"
-#include "names.h"
-#include "old_files.h"
-#include "resize_plan.h"
-#include "set_lock.h"
 #include "stop.h"
+
+#include <resize/interrupts.h>
+#include <resize/map_file.h>
+#include <resize/names.h>
+#include <resize/old_files.h>
+#include <resize/resize_plan.h>
+#include <resize/set_lock.h>
 
 #include <cstdio>
 #include <cstdlib>

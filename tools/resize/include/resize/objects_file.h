@@ -2,9 +2,8 @@
 // writing of its copy with the object records re-based.
 #pragma once
 
-#include "input_file.h"
-#include "map_size.h"
-#include "safe_output.h"
+#include <resize/input_file.h>
+#include <resize/map_size.h>
 
 #include <zal_map_set.hpp>
 
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace resize {
+
+class SafeOutput;  // the core's own writer of an output
 
 // An object record of the lump, with its position before and after the move.
 struct MovedObject {

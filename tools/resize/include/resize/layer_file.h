@@ -2,8 +2,8 @@
 // byte per cell, in the size of the tile grid.
 #pragma once
 
-#include "grid_copy.h"
-#include "map_size.h"
+#include <resize/map_size.h>
+#include <resize/old_layer.h>
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The front ends' lines on the lock and the recovery.
 #include "front_lines.h"
 
-#include "recovery.h"
+#include <resize/recovery.h>
 
 #include <cstdio>
 

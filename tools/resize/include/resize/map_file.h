@@ -2,9 +2,9 @@
 // written.
 #pragma once
 
-#include "grid_copy.h"
-#include "map_size.h"
-#include "resize_error.h"
+#include <resize/map_size.h>
+#include <resize/old_layer.h>
+#include <resize/resize_error.h>
 
 #include <zal_maps.h>
 
