@@ -37,6 +37,8 @@ struct Descriptor {
     }
 };
 
+// A failure with its errno: `what` follows the file's name in zal's words,
+// `sentence_what` names it in resize's.
 RecoveryFailure because(const std::string &file, const std::string &what, const std::string &sentence_what,
                         int error) {
     return {file, what + ": " + std::strerror(error), sentence_what + ": " + std::strerror(error)};
@@ -171,9 +173,10 @@ std::optional<PendingJournal> pending_journal(const std::string &base) {
     for (const JournalMove &move : *moves) {
         const std::string target = output_target(base + map_extensions[move.file]);
         // Each move must name a temporary of its own file's target.
-        if (const std::string what = "names a file that is not a temporary of '" + target + "'";
-            !is_temporary_of(move.temporary, target))
+        if (!is_temporary_of(move.temporary, target)) {
+            const std::string what = "names a file that is not a temporary of '" + target + "'";
             return refuse(what, what);
+        }
         const std::string temp = (fs::path(folder_of(target)) / move.temporary).string();
         folders.insert(folder_of(target));
         const FileState now = file_state(target), waiting = file_state(temp);
@@ -210,7 +213,7 @@ Recovery recover_map_set(const std::string &base) {
         r.journal = true;
         for (const auto &[temp, target] : p->moves) {
             if (std::rename(temp.c_str(), target.c_str()) != 0) {
-                r.failure = because(temp, "cannot move it to '" + target + "'",
+                r.failure = because(target, "cannot move '" + temp + "' to it",
                                     "cannot move '" + temp + "' to '" + target + "'", errno);
                 return r;
             }
@@ -256,7 +259,8 @@ Recovery discard_journal(const std::string &base) {
         r.journal = true;
     }
     remove_all_temporaries(base, r);
-    if (const auto failed = r.journal ? failed_check(base) : std::nullopt) r.unchecked = failed->file + ": " + failed->what;
+    if (const auto failed = r.journal ? failed_check(base) : std::nullopt)
+        r.unchecked = failed->file + ": " + failed->what;
     return r;
 }
 
@@ -278,7 +282,8 @@ std::string recovery_line(const std::string &base, const Recovery &r) {
 
 RecoveryFailure not_replayed(const std::string &base) {
     const std::string journal = journal_name(base);
-    return {journal, "not replayed, as the files above are not as the run that left it left them; " + discard_hint(base),
+    return {journal,
+            "not replayed, as the files above are not as the run that left it left them; " + discard_hint(base),
             "its files are not as the run that left '" + journal + "' left them, so nothing was changed"};
 }
 
