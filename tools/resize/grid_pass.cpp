@@ -2,6 +2,7 @@
 #include <resize/grid_pass.h>
 
 #include "failed.h"
+#include "file_steps.h"
 
 #include <resize/map_file.h>
 

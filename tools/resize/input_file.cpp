@@ -3,6 +3,7 @@
 #include <resize/input_file.h>
 
 #include "failed.h"
+#include "file_steps.h"
 
 #include <zal_map_set.hpp>
 

@@ -2,6 +2,7 @@
 #include <resize/map_file.h>
 
 #include "failed.h"
+#include "file_steps.h"
 #include "grid_copy.h"
 #include "safe_output.h"
 

@@ -4,6 +4,7 @@
 #include <resize/objects_file.h>
 
 #include "failed.h"
+#include "file_steps.h"
 #include "safe_output.h"
 
 #include <zal_maps.h>
@@ -55,6 +56,8 @@ private:
 };
 
 }  // namespace
+
+ObjectsFile::ObjectsFile(const std::string &name) : ObjectsFile(open_input(name), name) {}
 
 ObjectsFile::ObjectsFile(Stream in, const std::string &name) : file_(std::move(in)) {
     // The lump lookup works on a stream, whose positions are 32 bits.

@@ -3,6 +3,7 @@
 
 #include "damage.h"
 #include "failed.h"
+#include "file_steps.h"
 #include "safe_output.h"
 #include "set_switch.h"
 

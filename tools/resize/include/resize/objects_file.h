@@ -26,7 +26,7 @@ class ObjectsFile {
 public:
     // Opens the file and looks up the lump; fails on a file that can't be
     // opened, and on one of 2 GiB or more.
-    explicit ObjectsFile(const std::string &name) : ObjectsFile(open_input(name), name) {}
+    explicit ObjectsFile(const std::string &name);
     // The same for a file already open.
     ObjectsFile(Stream in, const std::string &name);
 
