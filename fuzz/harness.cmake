@@ -12,6 +12,6 @@ if(NOT TARGET fuzz_harness)
   endforeach()
   target_include_directories(fuzz_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR}
     PRIVATE ${PROJECT_SOURCE_DIR}/engine/loaders ${PROJECT_SOURCE_DIR}/support)
-  target_link_libraries(fuzz_harness PUBLIC resize_core pagelint_core zal_lsp zal_mapset zal_engine duvazav
+  target_link_libraries(fuzz_harness PUBLIC resize_core_internals pagelint_core zal_lsp zal_mapset zal_engine duvazav
     PkgConfig::ALLEGRO JPEG::JPEG)
 endif()

@@ -5,9 +5,9 @@
 // files (4 bytes each), then the .map, .mz2 and .mz3 files in turn.
 #include "harness.h"
 
-#include "grid_pass.h"
-#include "layer_file.h"
-#include "map_file.h"
+#include <resize/grid_pass.h>
+#include <resize/layer_file.h>
+#include <resize/map_file.h>
 
 #include <optional>
 #include <variant>

@@ -8,7 +8,8 @@
 
 #include "journal.h"
 #include "output_names.h"
-#include "recovery.h"
+
+#include <resize/recovery.h>
 
 #include <filesystem>
 #include <string>

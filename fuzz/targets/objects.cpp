@@ -7,8 +7,8 @@
 // file.
 #include "harness.h"
 
-#include "input_file.h"
-#include "objects_pass.h"
+#include <resize/input_file.h>
+#include <resize/objects_pass.h>
 
 #include <zal_maps.h>
 
@@ -67,7 +67,7 @@ void objects(Bytes data) {
     uint32_t magic = 0;
     const int found = FindWadEntry(file.data(), file.size(), name, &position, &magic);
     guarded([&] {
-        const resize::Stream stream = resize::open_input(old_name);
+        const resize::Stream stream = resize::try_open_input(old_name).value();
         const int on_stream = GetWadEntry(stream.get(), name);
         expect(found >= 0, "GetWadEntry took a magic that FindWadEntry refuses");
         expect(on_stream == found, "GetWadEntry and FindWadEntry disagree");

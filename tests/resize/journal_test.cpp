@@ -53,16 +53,23 @@ std::string temporary_of(const testkit::TempDir &dir, const std::string &extensi
     return {};
 }
 
-// The lines a recovery gives of the files that differ, temporaries' names
-// written ".resize-…".
-std::vector<std::string> difference_lines(const std::string &err) {
+// The lines of a text that begin with that lead, without it, temporaries'
+// names written ".resize-…".
+std::vector<std::string> lines_after(const std::string &lead, const std::string &text) {
     std::vector<std::string> lines;
-    std::istringstream in(err);
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        if (line.starts_with("  "))
-            lines.push_back(std::regex_replace(line.substr(2), std::regex(R"(\.resize-[0-9a-f]{16}-\w{6})"), ".resize-…"));
+        if (line.starts_with(lead))
+            lines.push_back(
+                std::regex_replace(line.substr(lead.size()), std::regex(R"(\.resize-[0-9a-f]{16}-\w{6})"), ".resize-…"));
     return lines;
 }
+
+// The lines resize's recovery gives of the files that differ.
+std::vector<std::string> difference_lines(const std::string &err) { return lines_after("  ", err); }
+
+const std::string discard_hint =
+    "'zal recover --discard old' removes the journal and the set's temporaries and leaves the files as they are";
 
 struct State {
     const char *what;
@@ -130,8 +137,9 @@ const State states[] = {
 
 // Each state is shown by `zal map info` (status 1) and a dry run (status 1)
 // with what `zal recover` would do. A journal that is not replayed changes
-// nothing: `zal recover`, `resize` and an unrelated `zal resize` all fail
-// with one line per file that differs, naming `zal recover --discard`,
+// nothing: `resize` fails with one line per file that differs, naming `zal
+// recover --discard`; `zal recover` and an unrelated `zal resize` say the
+// same as zal's errors, a line for each file and one for the journal,
 // which then removes the journal and every temporary and leaves the files.
 // A journal that is not a regular file is neither read (no run waits on a
 // FIFO) nor removed.
@@ -178,15 +186,19 @@ TEST(Journal, ReplayedOnlyOntoTheFilesItWasWrittenFor) {
             continue;
         }
         EXPECT_EQ(recovered.status, 1);
-        EXPECT_TRUE(recovered.err.starts_with("Cannot recover the map set 'old': ")) << recovered.err;
-        EXPECT_EQ(recovered.err.find("'zal recover --discard old' removes the journal") == std::string::npos,
-                  state.differences.empty())
-            << recovered.err;
-        EXPECT_EQ(difference_lines(recovered.err), state.differences) << recovered.err;
+        std::vector<std::string> errors = state.differences;
+        errors.push_back(state.differences.empty()
+                             ? "old.mzj: not a regular file; remove it once the map set is checked"
+                             : "old.mzj: not replayed, as the files above are not as the run that left it left them; " +
+                                   discard_hint);
+        EXPECT_EQ(lines_after("zal: error: ", recovered.err), errors) << recovered.err;
+        EXPECT_EQ(lines_after("", recovered.err).size(), errors.size()) << recovered.err;
         const Finished dialogue = run_in(dir, {"timeout", "20", RESIZE_PATH, "old"}, cut.input);
         EXPECT_EQ(dialogue.status, 1);
         EXPECT_EQ(dialogue.out, banner);
-        EXPECT_EQ(dialogue.err, recovered.err);
+        EXPECT_TRUE(dialogue.err.starts_with("Cannot recover the map set 'old': ")) << dialogue.err;
+        EXPECT_EQ(dialogue.err.find(discard_hint) == std::string::npos, state.differences.empty()) << dialogue.err;
+        EXPECT_EQ(difference_lines(dialogue.err), state.differences) << dialogue.err;
         const Finished unrelated = zal({"resize", "old", "--size", "8x8", "--output", "other"});
         EXPECT_EQ(unrelated.status, 1);
         EXPECT_EQ(unrelated.err, recovered.err);
@@ -196,6 +208,7 @@ TEST(Journal, ReplayedOnlyOntoTheFilesItWasWrittenFor) {
         const Finished discarded = zal({"recover", "--discard", "old"});
         if (state.differences.empty()) {  // not a journal to remove
             EXPECT_EQ(discarded.status, 1);
+            EXPECT_EQ(discarded.err, "zal: error: old.mzj: not a regular file; nothing was removed\n");
             EXPECT_EQ(listing(dir), names);
             continue;
         }
@@ -210,27 +223,36 @@ TEST(Journal, ReplayedOnlyOntoTheFilesItWasWrittenFor) {
 
 // A journal whose moves all match but leave a set that is not whole (here
 // one that lost its .mz2 line) is finished and then fails the checks of
-// `zal map info`: the recovery does not say it succeeded.
+// `zal map info`: the recovery does not say it succeeded, in zal's line or
+// in resize's words.
 TEST(Journal, ARecoveryChecksTheWholeSet) {
     SKIP_WITHOUT_STRACE();
     const Cut cut;
-    testkit::TempDir dir;
-    cut.write_old(dir);
-    kill_at_rename(dir, cut, 2);
-    std::string journal = testkit::read_file(dir.file("old.mzj"));
-    const size_t line = journal.find(".mz2 ");
-    journal.erase(line, journal.find('\n', line) + 1 - line);
-    testkit::write_file(dir.file("old.mzj"), journal);
+    const std::string failed_check = "length, 4136 bytes, 3760 bytes expected (40 + width x height)";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> recoveries = {
+        {{ZAL_PATH, "recover", "old"},
+         "zal: error: old.mz2: fails a check of 'zal map info old' after the journal's moves: " + failed_check + "\n"},
+        {{RESIZE_PATH, "old"},
+         "Cannot recover the map set 'old': after the moves it fails a check of 'zal map info old' (old.mz2: " +
+             failed_check + ").\n"},
+    };
+    for (const auto &[command, err] : recoveries) {
+        SCOPED_TRACE(command[0]);
+        testkit::TempDir dir;
+        cut.write_old(dir);
+        kill_at_rename(dir, cut, 2);
+        std::string journal = testkit::read_file(dir.file("old.mzj"));
+        const size_t line = journal.find(".mz2 ");
+        journal.erase(line, journal.find('\n', line) + 1 - line);
+        testkit::write_file(dir.file("old.mzj"), journal);
 
-    const Finished r = run_in(dir, {ZAL_PATH, "recover", "old"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err.starts_with("Cannot recover the map set 'old': after the moves it fails a check of 'zal map "
-                                  "info old' (old.mz2: length, 4136 bytes, 3760 bytes expected"))
-        << r.err;
-    const Files now = read_set(dir.file("old"));
-    EXPECT_EQ(now.map, cut.want.map);
-    EXPECT_EQ(now.mz2, cut.old.mz2);
+        const Finished r = run_in(dir, command, cut.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, err);
+        const Files now = read_set(dir.file("old"));
+        EXPECT_EQ(now.map, cut.want.map);
+        EXPECT_EQ(now.mz2, cut.old.mz2);
+    }
 }
 
 }  // namespace

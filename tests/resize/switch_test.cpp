@@ -133,7 +133,7 @@ TEST(Switch, KilledAtEachMoveThenRecovered) {
 // so is the set: the resize stops before anything, and so does the recovery.
 TEST(Switch, AJournalThatIsNotOneIsRefused) {
     const std::string lead = ".resize-0123456789abcdef-", id = " 2049:12:8384:1734567890.000000001 -\n";
-    const std::string not_one = "is not a journal of this version of resize";
+    const std::string not_one = "not a journal of this version of resize";
     const struct {
         const char *what;
         std::string journal, message;
@@ -159,11 +159,14 @@ TEST(Switch, AJournalThatIsNotOneIsRefused) {
         const Finished o = run_in(dir, {RESIZE_PATH, "old"}, s.input);
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.out, banner);
-        EXPECT_TRUE(o.err.starts_with("Cannot recover the map set 'old': ")) << o.err;
+        EXPECT_TRUE(o.err.starts_with("Cannot recover the map set 'old': 'old.mzj' ")) << o.err;
         EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        // zal says it in one line naming the journal.
         const Finished r = run_in(dir, {ZAL_PATH, "recover", "old"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, o.err);
+        EXPECT_EQ(r.err, "zal: error: old.mzj: " + c.message +
+                             "; 'zal recover --discard old' removes the journal and the set's temporaries and leaves "
+                             "the files as they are\n");
         EXPECT_EQ(listing(dir), before);
         EXPECT_TRUE(read_set(dir.file("old")) == s.old);
     }

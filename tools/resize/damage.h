@@ -5,19 +5,15 @@
 // so the new map would no longer show that anything was missing.
 #pragma once
 
-#include "grid_copy.h"
-#include "map_file.h"
-#include "objects_file.h"
+#include <resize/map_file.h>
+#include <resize/objects_file.h>
+#include <resize/old_layer.h>
+#include <resize/resize_plan.h>
 
 #include <string>
 #include <vector>
 
 namespace resize {
-
-struct DamagedFile {
-    std::string file;
-    std::string what;  // what is wrong with it, for messages
-};
 
 // One entry per damaged file, in the order of the passes.
 std::vector<DamagedFile> find_damage(const std::string &input_base, const OldMap &map, const OldLayer &rooftops,

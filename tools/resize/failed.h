@@ -3,7 +3,7 @@
 // check at every call, and nothing of it leaves the core as an exception.
 #pragma once
 
-#include "resize_error.h"
+#include <resize/resize_error.h>
 
 #include <optional>
 #include <utility>

@@ -5,7 +5,7 @@
 // while it is mapped makes the write fail (EFAULT), not the run (SIGBUS).
 #pragma once
 
-#include "input_file.h"
+#include <resize/input_file.h>
 
 #include <cstddef>
 #include <cstdint>

@@ -6,22 +6,12 @@
 // of the old file, and long runs of zeros are left as holes.
 #pragma once
 
-#include "input_file.h"
-#include "map_size.h"
 #include "safe_output.h"
 
-#include <cstdint>
+#include <resize/map_size.h>
+#include <resize/old_layer.h>
 
 namespace resize {
-
-// An old layer's cells where they lie in their file. Cells past the end of
-// the file read as 0.
-struct OldLayer {
-    InputFile file;
-    int64_t cells_at;  // file position of cell 0
-    MapSize size;
-    int cell_bytes;
-};
 
 void copy_grid(const OldLayer &from, MapSize to_size, Offsets at, SafeOutput &out);
 

@@ -1,8 +1,10 @@
 // The grid passes over the tile grid and the two byte layers.
-#include "grid_pass.h"
+#include <resize/grid_pass.h>
 
 #include "failed.h"
-#include "map_file.h"
+#include "file_steps.h"
+
+#include <resize/map_file.h>
 
 namespace resize {
 

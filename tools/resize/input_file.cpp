@@ -1,8 +1,9 @@
 // The signature check of the .map, .mz2 and .mz3 files, and old files read
 // by position.
-#include "input_file.h"
+#include <resize/input_file.h>
 
 #include "failed.h"
+#include "file_steps.h"
 
 #include <zal_map_set.hpp>
 

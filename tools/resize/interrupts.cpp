@@ -1,5 +1,5 @@
 // The handlers of the interrupts a run cleans up after.
-#include "interrupts.h"
+#include <resize/interrupts.h>
 
 #include <duvazav_files.h>
 

@@ -3,8 +3,9 @@
 // number must read back as the writer writes it.
 #include "journal.h"
 
-#include "names.h"
 #include "output_names.h"
+
+#include <resize/names.h>
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,8 @@
 // The byte layer files (.mz2 rooftops, .mz3 lightmaps).
-#include "layer_file.h"
+#include <resize/layer_file.h>
 
+#include "file_steps.h"
+#include "grid_copy.h"
 #include "safe_output.h"
 
 #include <zal_maps.h>

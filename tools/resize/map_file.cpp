@@ -1,9 +1,12 @@
 // The tile grid file (.map): signature, header record, then the cells.
-#include "map_file.h"
+#include <resize/map_file.h>
 
 #include "failed.h"
-#include "input_file.h"
+#include "file_steps.h"
+#include "grid_copy.h"
 #include "safe_output.h"
+
+#include <resize/input_file.h>
 
 namespace resize {
 

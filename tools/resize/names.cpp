@@ -1,5 +1,5 @@
 // Base names of the old and the new map and the names of their four files.
-#include "names.h"
+#include <resize/names.h>
 
 #include <zal_maps.h>
 

@@ -1,9 +1,11 @@
 // The old objects file (.mz1) and its copy with the records re-based. The
 // records are patched in blocks of whole entries; the bytes around them are
 // copied unchanged.
-#include "objects_file.h"
+#include <resize/objects_file.h>
 
 #include "failed.h"
+#include "file_steps.h"
+#include "safe_output.h"
 
 #include <zal_maps.h>
 
@@ -54,6 +56,8 @@ private:
 };
 
 }  // namespace
+
+ObjectsFile::ObjectsFile(const std::string &name) : ObjectsFile(open_input(name), name) {}
 
 ObjectsFile::ObjectsFile(Stream in, const std::string &name) : file_(std::move(in)) {
     // The lump lookup works on a stream, whose positions are 32 bits.

@@ -1,6 +1,6 @@
 // The objects pass: copy the objects file and re-base the records of its
 // "OBJECTS " lump on the way.
-#include "objects_pass.h"
+#include <resize/objects_pass.h>
 
 #include "failed.h"
 #include "safe_output.h"

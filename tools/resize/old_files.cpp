@@ -1,5 +1,5 @@
 // The old rooftops, objects and lightmaps, opened before the questions.
-#include "old_files.h"
+#include <resize/old_files.h>
 
 #include "failed.h"
 

@@ -1,11 +1,12 @@
 // Finishing a journal's moves onto the files it was written for, and
 // clearing a map set's temporaries.
-#include "recovery.h"
+#include <resize/recovery.h>
 
 #include "file_identity.h"
 #include "journal.h"
-#include "names.h"
 #include "output_names.h"
+
+#include <resize/names.h>
 
 #include "map_report.h"
 
@@ -36,6 +37,18 @@ struct Descriptor {
     }
 };
 
+// A failure with its errno: `what` follows the file's name in zal's words,
+// `sentence_what` names it in resize's.
+RecoveryFailure because(const std::string &file, const std::string &what, const std::string &sentence_what,
+                        int error) {
+    return {file, what + ": " + std::strerror(error), sentence_what + ": " + std::strerror(error)};
+}
+
+// Of a file named first in resize's sentence.
+RecoveryFailure named(const std::string &file, const std::string &what, const std::string &sentence_what) {
+    return {file, what, "'" + file + "' " + sentence_what};
+}
+
 // The journal's bytes, at most one more than a journal may hold; nothing
 // when there is no journal. A journal that is not a regular file is never
 // read (a FIFO would wait for a writer) and never removed.
@@ -44,11 +57,12 @@ std::optional<std::vector<std::byte>> journal_bytes(PendingJournal &p) {
     struct stat st;
     if (file.fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
     if (file.fd < 0 && errno != ELOOP) {
-        p.refused = "cannot open '" + p.name + "': " + std::strerror(errno);
+        p.refused = because(p.name, "cannot open it", "cannot open '" + p.name + "'", errno);
         return std::vector<std::byte>{};
     }
     if (file.fd < 0 || fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        p.refused = "'" + p.name + "' is not a regular file; remove it once the map set is checked";
+        const std::string what = "not a regular file; remove it once the map set is checked";
+        p.refused = named(p.name, what, "is " + what);
         return std::vector<std::byte>{};
     }
     std::vector<std::byte> bytes(max_journal_bytes + 1);
@@ -56,7 +70,7 @@ std::optional<std::vector<std::byte>> journal_bytes(PendingJournal &p) {
     while (got < bytes.size()) {
         const ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) p.refused = "cannot read '" + p.name + "': " + std::strerror(errno);
+        if (n < 0) p.refused = because(p.name, "cannot read it", "cannot read '" + p.name + "'", errno);
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
@@ -112,13 +126,17 @@ std::string difference_lines(const std::vector<std::string> &differences) {
     return lines;
 }
 
-// The set's first failed check as `zal map info` makes them; empty when it
-// passes them all.
-std::string failed_check(const std::string &base) {
+// The set's first failed check as `zal map info` makes them: its file, and
+// the check with its detail; none when it passes them all.
+struct FailedCheck {
+    std::string file, what;
+};
+
+std::optional<FailedCheck> failed_check(const std::string &base) {
     const zal::mapset::MapReport report = zal::mapset::inspect_map(base + map_extensions[0], false);
     for (const zal::mapset::Check &c : report.checks)
-        if (!c.passed) return c.file + ": " + c.name + (c.detail.empty() ? "" : ", " + c.detail);
-    return {};
+        if (!c.passed) return FailedCheck{c.file, c.name + (c.detail.empty() ? "" : ", " + c.detail)};
+    return std::nullopt;
 }
 
 void remove_temporaries(const std::string &of, Recovery &r) {
@@ -141,19 +159,24 @@ std::optional<PendingJournal> pending_journal(const std::string &base) {
     p.name = journal_name(base);
     const auto bytes = journal_bytes(p);
     if (!bytes) return std::nullopt;
-    if (!p.refused.empty()) return p;
-    const auto refuse = [&](const std::string &why) {
-        p.refused = why + "; " + discard_hint(base);
+    if (p.refused) return p;
+    const auto refuse = [&](const std::string &what, const std::string &sentence_what) {
+        p.refused = named(p.name, what + "; " + discard_hint(base), sentence_what + "; " + discard_hint(base));
         return p;
     };
     const auto moves = read_journal(*bytes);
-    if (!moves) return refuse("'" + p.name + "' is not a journal of this version of resize");
+    if (!moves) {
+        const std::string what = "not a journal of this version of resize";
+        return refuse(what, "is " + what);
+    }
     std::set<std::string> folders;
     for (const JournalMove &move : *moves) {
         const std::string target = output_target(base + map_extensions[move.file]);
         // Each move must name a temporary of its own file's target.
-        if (!is_temporary_of(move.temporary, target))
-            return refuse("'" + p.name + "' names a file that is not a temporary of '" + target + "'");
+        if (!is_temporary_of(move.temporary, target)) {
+            const std::string what = "names a file that is not a temporary of '" + target + "'";
+            return refuse(what, what);
+        }
         const std::string temp = (fs::path(folder_of(target)) / move.temporary).string();
         folders.insert(folder_of(target));
         const FileState now = file_state(target), waiting = file_state(temp);
@@ -169,7 +192,7 @@ std::optional<PendingJournal> pending_journal(const std::string &base) {
 std::string pending_text(const std::string &base, const PendingJournal &p) {
     const std::string lead = "The journal '" + p.name + "' of an interrupted resize is pending: 'zal recover " + base +
                              "' would ";
-    if (!p.refused.empty()) return lead + "refuse it, as " + p.refused + ".\n";
+    if (p.refused) return lead + "refuse it, as " + p.refused->sentence + ".\n";
     if (!p.differences.empty())
         return lead + "change nothing and fail, as these files are not as that run left them:\n" +
                difference_lines(p.differences) + discard_hint(base) + ".\n";
@@ -179,7 +202,7 @@ std::string pending_text(const std::string &base, const PendingJournal &p) {
 Recovery recover_map_set(const std::string &base) {
     Recovery r;
     if (const auto p = pending_journal(base)) {
-        if (!p->refused.empty()) {
+        if (p->refused) {
             r.failure = p->refused;
             return r;
         }
@@ -190,19 +213,22 @@ Recovery recover_map_set(const std::string &base) {
         r.journal = true;
         for (const auto &[temp, target] : p->moves) {
             if (std::rename(temp.c_str(), target.c_str()) != 0) {
-                r.failure = "cannot move '" + temp + "' to '" + target + "': " + std::strerror(errno);
+                r.failure = because(target, "cannot move '" + temp + "' to it",
+                                    "cannot move '" + temp + "' to '" + target + "'", errno);
                 return r;
             }
             ++r.moved;
         }
         for (const std::string &folder : p->folders) sync_folder(folder);
         if (unlink(p->name.c_str()) != 0) {
-            r.failure = "cannot remove '" + p->name + "': " + std::strerror(errno);
+            r.failure = because(p->name, "cannot remove it", "cannot remove '" + p->name + "'", errno);
             return r;
         }
         // The moves were checked one by one; the set is checked whole.
-        if (const std::string failed = failed_check(base); !failed.empty()) {
-            r.failure = "after the moves it fails a check of 'zal map info " + base + "' (" + failed + ")";
+        if (const auto failed = failed_check(base)) {
+            const std::string check = "a check of 'zal map info " + base + "'";
+            r.failure = {failed->file, "fails " + check + " after the journal's moves: " + failed->what,
+                         "after the moves it fails " + check + " (" + failed->file + ": " + failed->what + ")"};
             return r;
         }
     }
@@ -215,34 +241,35 @@ Recovery discard_journal(const std::string &base) {
     const std::string journal = journal_name(base);
     const FileState state = file_state(journal);
     if (state.kind == FileState::unknown) {
-        r.failure = cannot_look(journal, state.error);
+        r.failure = because(journal, "cannot be looked at", "'" + journal + "' cannot be looked at", state.error);
         return r;
     }
     // A folder or another kind of file is not a journal to remove.
     if (state.kind == FileState::other) {
-        r.failure = "'" + journal + "' is not a regular file; nothing was removed";
+        const std::string what = "not a regular file; nothing was removed";
+        r.failure = named(journal, what, "is " + what);
         return r;
     }
     if (state.kind == FileState::regular) {
         if (unlink(journal.c_str()) != 0) {
-            r.failure = "cannot remove '" + journal + "': " + std::strerror(errno);
+            r.failure = because(journal, "cannot remove it", "cannot remove '" + journal + "'", errno);
             return r;
         }
         sync_folder(folder_of(journal));
         r.journal = true;
     }
     remove_all_temporaries(base, r);
-    if (r.journal) r.unchecked = failed_check(base);
+    if (const auto failed = r.journal ? failed_check(base) : std::nullopt)
+        r.unchecked = failed->file + ": " + failed->what;
     return r;
 }
 
 std::string recovery_line(const std::string &base, const Recovery &r) {
     const std::string cannot = "Cannot recover the map set '" + base + "': ";
     if (!r.differences.empty())
-        return cannot + "its files are not as the run that left '" + journal_name(base) +
-               "' left them, so nothing was changed:\n" + difference_lines(r.differences) +
-               "Check the map set; " + discard_hint(base) + ".\n";
-    if (!r.failure.empty()) return cannot + r.failure + ".\n";
+        return cannot + not_replayed(base).sentence + ":\n" + difference_lines(r.differences) + "Check the map set; " +
+               discard_hint(base) + ".\n";
+    if (r.failure) return cannot + r.failure->sentence + ".\n";
     if (r.journal)
         return "Finished the interrupted switch of the map set '" + base + "': " + files(static_cast<size_t>(r.moved)) +
                " moved into place, " + std::to_string(r.removed) + (r.removed == 1 ? " temporary" : " temporaries") +
@@ -253,8 +280,14 @@ std::string recovery_line(const std::string &base, const Recovery &r) {
     return {};
 }
 
+RecoveryFailure not_replayed(const std::string &base) {
+    const std::string journal = journal_name(base);
+    return {journal,
+            "not replayed, as the files above are not as the run that left it left them; " + discard_hint(base),
+            "its files are not as the run that left '" + journal + "' left them, so nothing was changed"};
+}
+
 std::string discard_line(const std::string &base, const Recovery &r) {
-    if (!r.failure.empty()) return "Cannot discard the journal of the map set '" + base + "': " + r.failure + ".\n";
     std::string line = r.journal ? "Discarded the journal '" + journal_name(base) + "'" : "No journal to discard";
     return line + " and removed " + std::to_string(r.removed) + (r.removed == 1 ? " temporary" : " temporaries") +
            " of the map set '" + base + "'; its files are left as they are.\n";

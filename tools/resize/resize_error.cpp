@@ -1,5 +1,5 @@
 // The failures of the resize core and their words.
-#include "resize_error.h"
+#include <resize/resize_error.h>
 
 #include <zal_maps.h>
 

@@ -1,13 +1,16 @@
 // The plan of a resize and its execution.
-#include "resize_plan.h"
+#include <resize/resize_plan.h>
 
+#include "damage.h"
 #include "failed.h"
-#include "grid_pass.h"
-#include "layer_file.h"
-#include "names.h"
-#include "objects_pass.h"
+#include "file_steps.h"
 #include "safe_output.h"
 #include "set_switch.h"
+
+#include <resize/grid_pass.h>
+#include <resize/layer_file.h>
+#include <resize/names.h>
+#include <resize/objects_pass.h>
 
 #include <sys/stat.h>
 

@@ -6,8 +6,8 @@
 // complete; the switch of the map set then moves them all (set_switch.h).
 #pragma once
 
-#include "input_file.h"
-#include "resize_error.h"
+#include <resize/input_file.h>
+#include <resize/resize_error.h>
 
 #include <duvazav_files.h>
 

@@ -1,10 +1,11 @@
 // Folder locks taken with flock, in the order of the folders' device and
 // inode numbers, so that two runs locking the same folders never wait for
 // each other in a circle. A lock ends with its run, however the run ends.
-#include "set_lock.h"
+#include <resize/set_lock.h>
 
-#include "names.h"
 #include "output_names.h"
+
+#include <resize/names.h>
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -2,11 +2,12 @@
 #include "set_switch.h"
 
 #include "failed.h"
-#include "interrupts.h"
 #include "journal.h"
-#include "names.h"
 #include "output_names.h"
 #include "safe_output.h"
+
+#include <resize/interrupts.h>
+#include <resize/names.h>
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,11 +4,12 @@
 #include "map_info.h"
 #include "option_numbers.h"
 
-#include "interrupts.h"
-#include "map_report.h"
 #include "map_layers.h"
+#include "map_report.h"
 #include "picture_file.h"
 #include "tileset.h"
+
+#include <resize/interrupts.h>
 
 #include <cstdio>
 #include <optional>

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "map_report.h"
-#include "recovery.h"
+
+#include <resize/recovery.h>
 
 #include <optional>
 #include <string>

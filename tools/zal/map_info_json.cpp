@@ -20,7 +20,7 @@ nlohmann::ordered_json journal(const resize::PendingJournal &p) {
     return {{"file", p.name},
             {"replayable", p.replayable()},
             {"moves_left", p.replayable() ? nlohmann::ordered_json(p.moves.size()) : nlohmann::ordered_json()},
-            {"refused", p.refused.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(p.refused)},
+            {"refused", p.refused ? nlohmann::ordered_json(p.refused->sentence) : nlohmann::ordered_json()},
             {"differences", p.differences}};
 }
 

@@ -5,8 +5,10 @@
 #include "commands.h"
 
 #include "front_lines.h"
-#include "recovery.h"
-#include "set_lock.h"
+#include "recovery_errors.h"
+
+#include <resize/recovery.h>
+#include <resize/set_lock.h>
 
 #include <cstdio>
 #include <memory>
@@ -42,13 +44,17 @@ Command add_recover(CLI::App& zal) {
             const std::string& base = options->base;
             const resize::SetLock lock(base, resize::say_waiting);
             const resize::Recovery r = options->discard ? resize::discard_journal(base) : resize::recover_map_set(base);
+            if (r.failed()) {
+              std::fputs(recovery_errors(base, r).c_str(), stderr);
+              return kExitFailed;
+            }
             std::string line = options->discard ? resize::discard_line(base, r) : resize::recovery_line(base, r);
             if (line.empty()) line = "Nothing to recover for the map set '" + base + "'.\n";
-            std::fputs(line.c_str(), r.failed() ? stderr : stdout);
+            std::fputs(line.c_str(), stdout);
             if (!r.unchecked.empty())
               std::fprintf(stderr, "zal: warning: the map set '%s' fails a check of 'zal map info' (%s)\n",
                            base.c_str(), r.unchecked.c_str());
-            return r.failed() ? kExitFailed : kExitOk;
+            return kExitOk;
           }};
 }
 

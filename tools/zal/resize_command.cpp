@@ -9,15 +9,17 @@
 #include "commands.h"
 
 #include "front_lines.h"
-#include "interrupts.h"
-#include "map_file.h"
-#include "names.h"
-#include "old_files.h"
 #include "option_numbers.h"
-#include "resize_plan.h"
-#include "recovery.h"
+#include "recovery_errors.h"
 #include "resize_preview.h"
-#include "set_lock.h"
+
+#include <resize/interrupts.h>
+#include <resize/map_file.h>
+#include <resize/names.h>
+#include <resize/old_files.h>
+#include <resize/recovery.h>
+#include <resize/resize_plan.h>
+#include <resize/set_lock.h>
 
 #include <unistd.h>
 
@@ -121,14 +123,14 @@ int run_resize(const Options& options) {
   std::optional<resize::ResizePlan> plan;
   if (!options.dry_run) {
     const resize::SetLock input_lock(in, resize::say_waiting);
-    if (!resize::recover_and_say(in)) return kExitFailed;
+    if (!recover_before_run(in)) return kExitFailed;
   }
   auto old = resize::load_map(in + ".map");
   if (const auto* failure = std::get_if<resize::ResizeError>(&old)) return run_failed(*failure);
   resize::OldFiles others = resize::open_old_files(in);
   if (!options.dry_run) {
     lock.emplace(out, resize::say_waiting);
-    if (!resize::recover_and_say(out)) return kExitFailed;
+    if (!recover_before_run(out)) return kExitFailed;
   }
   auto planned = resize::plan_resize(in, std::move(std::get<resize::OldMap>(old)), std::move(others), request);
   if (const auto* failure = std::get_if<resize::ResizeError>(&planned)) return run_failed(*failure);

@@ -2,10 +2,11 @@
 // window and its moved objects.
 #include "resize_preview.h"
 
-#include "map_report.h"
 #include "map_layers.h"
-#include "names.h"
+#include "map_report.h"
 #include "picture_file.h"
+
+#include <resize/names.h>
 
 #include <vector>
 

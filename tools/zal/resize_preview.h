@@ -3,7 +3,7 @@
 // --preview`.
 #pragma once
 
-#include "resize_plan.h"
+#include <resize/resize_plan.h>
 
 #include <optional>
 #include <string>

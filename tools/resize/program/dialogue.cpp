@@ -1,8 +1,9 @@
 // The console dialogue of a resizer run.
 #include "dialogue.h"
 
-#include "names.h"
 #include "stop.h"
+
+#include <resize/names.h>
 
 #include <cstdio>
 

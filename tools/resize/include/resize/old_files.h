@@ -4,7 +4,7 @@
 // come later, in the plan, where the run has always reported them.
 #pragma once
 
-#include "input_file.h"
+#include <resize/input_file.h>
 
 #include <optional>
 #include <string>

@@ -7,13 +7,15 @@
 #include "console_input.h"
 #include "dialogue.h"
 #include "front_lines.h"
-#include "interrupts.h"
-#include "map_file.h"
-#include "names.h"
-#include "old_files.h"
-#include "resize_plan.h"
-#include "set_lock.h"
 #include "stop.h"
+
+#include <resize/interrupts.h>
+#include <resize/map_file.h>
+#include <resize/names.h>
+#include <resize/old_files.h>
+#include <resize/recovery.h>
+#include <resize/resize_plan.h>
+#include <resize/set_lock.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,9 @@ namespace {
 // Finishes or undoes what a killed run left of that map set; the caller holds
 // its lock.
 void recover(const std::string &base) {
-    if (!recover_and_say(base)) std::exit(1);
+    const Recovery r = recover_map_set(base);
+    std::fputs(recovery_line(base, r).c_str(), stderr);
+    if (r.failed()) std::exit(1);
 }
 
 // One line on standard error, after the objects pass, when objects leave the map.

@@ -2,10 +2,10 @@
 // the offsets, saved under the new name.
 #pragma once
 
-#include "map_size.h"
-#include "objects_file.h"
-#include "progress.h"
-#include "resize_error.h"
+#include <resize/map_size.h>
+#include <resize/objects_file.h>
+#include <resize/progress.h>
+#include <resize/resize_error.h>
 
 #include <optional>
 #include <string>

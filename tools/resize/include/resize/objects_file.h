@@ -2,9 +2,8 @@
 // writing of its copy with the object records re-based.
 #pragma once
 
-#include "input_file.h"
-#include "map_size.h"
-#include "safe_output.h"
+#include <resize/input_file.h>
+#include <resize/map_size.h>
 
 #include <zal_map_set.hpp>
 
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace resize {
+
+class SafeOutput;  // the core's own writer of an output
 
 // An object record of the lump, with its position before and after the move.
 struct MovedObject {
@@ -25,7 +26,7 @@ class ObjectsFile {
 public:
     // Opens the file and looks up the lump; fails on a file that can't be
     // opened, and on one of 2 GiB or more.
-    explicit ObjectsFile(const std::string &name) : ObjectsFile(open_input(name), name) {}
+    explicit ObjectsFile(const std::string &name);
     // The same for a file already open.
     ObjectsFile(Stream in, const std::string &name);
 

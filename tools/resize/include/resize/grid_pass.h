@@ -2,11 +2,11 @@
 // and 4), each cut or extended into the new map's file.
 #pragma once
 
-#include "grid_copy.h"
-#include "layer_file.h"
-#include "map_size.h"
-#include "progress.h"
-#include "resize_error.h"
+#include <resize/layer_file.h>
+#include <resize/map_size.h>
+#include <resize/old_layer.h>
+#include <resize/progress.h>
+#include <resize/resize_error.h>
 
 #include <zal_maps.h>
 

@@ -11,18 +11,27 @@
 
 namespace resize {
 
+// What stops a recovery or a discard, or refuses a journal: the file it
+// concerns, what is wrong in words that follow the file's name, and the
+// same as the sentence that resize has always given.
+struct RecoveryFailure {
+    std::string file;
+    std::string detail;
+    std::string sentence;
+};
+
 // A journal found beside a map set and what a recovery would make of it;
 // finding it changes nothing.
 struct PendingJournal {
     std::string name;
-    std::string refused;  // why it is not a journal of this tool that can be read
+    std::optional<RecoveryFailure> refused;  // why it is not a journal of this tool that can be read
     // One line per file that is neither as the journal's run found it nor as
-    // it left it, with what differs.
+    // it left it: "FILE: what differs".
     std::vector<std::string> differences;
     std::vector<std::pair<std::string, std::string>> moves;  // temporary, name: moves still to make
     std::vector<std::string> folders;                        // of the set's files
 
-    bool replayable() const { return refused.empty() && differences.empty(); }
+    bool replayable() const { return !refused && differences.empty(); }
 };
 
 // Nothing when the map set of that base name has no journal.
@@ -35,11 +44,11 @@ struct Recovery {
     int moved = 0;      // temporaries of a journal moved to their names
     int removed = 0;    // temporaries removed
     bool journal = false;  // a journal was found and finished (or discarded)
-    std::string failure;   // what stopped the recovery; nothing was changed after it
+    std::optional<RecoveryFailure> failure;  // what stopped the recovery; nothing was changed after it
     std::vector<std::string> differences;  // of a journal that was not replayed and is kept
     std::string unchecked;  // after a discard: the set's first failed check, if any
 
-    bool failed() const { return !failure.empty() || !differences.empty(); }
+    bool failed() const { return failure || !differences.empty(); }
 };
 
 // For the map set of that base name; the caller holds its lock (set_lock.h).
@@ -52,11 +61,16 @@ Recovery recover_map_set(const std::string &base);
 // leaves the files as they are. The caller holds the set's lock.
 Recovery discard_journal(const std::string &base);
 
-// The lines both front ends print when a recovery did something or
-// failed; empty when there was nothing to recover.
+// The lines resize prints when a recovery did something or failed, which
+// zal prints when one did something; empty when there was nothing to
+// recover.
 std::string recovery_line(const std::string &base, const Recovery &r);
 
-// The line of a discard (and of a failed one).
+// Why a journal that was found is not replayed, as zal says it after the
+// files that differ: the journal, and the way to drop it.
+RecoveryFailure not_replayed(const std::string &base);
+
+// The line of a discard that did not fail.
 std::string discard_line(const std::string &base, const Recovery &r);
 
 }  // namespace resize

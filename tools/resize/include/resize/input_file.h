@@ -22,13 +22,6 @@ using Stream = std::unique_ptr<IFILE, StreamCloser>;
 // The file opened, or none with errno set when it can't be: iopen would end
 // the run on such a file.
 std::optional<Stream> try_open_input(const std::string &name);
-// The same, failing with cannot_open.
-Stream open_input(const std::string &name);
-
-// Reads the 40 bytes at the start and fails with wrong_signature unless they
-// are signature.
-void check_signature(IFILE *stream, const unsigned char *signature, const std::string &name);
-
 // An open old file read by position, without moving its stream: positions
 // count from the stream's origin, and nothing past its length is read. The
 // length is 64 bits, also for a plain file too long for a stream's length.

@@ -3,7 +3,7 @@
 // tool did not report before go to standard error.
 #pragma once
 
-#include "resize_error.h"
+#include <resize/resize_error.h>
 
 #include <duvazav.h>
 

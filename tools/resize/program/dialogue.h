@@ -5,7 +5,8 @@
 #pragma once
 
 #include "console_input.h"
-#include "map_size.h"
+
+#include <resize/map_size.h>
 
 #include <string>
 

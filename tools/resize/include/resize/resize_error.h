@@ -3,7 +3,7 @@
 // the numbers that the messages of resize give.
 #pragma once
 
-#include "map_size.h"
+#include <resize/map_size.h>
 
 #include <cstdint>
 #include <string>

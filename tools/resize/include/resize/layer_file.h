@@ -2,11 +2,6 @@
 // byte per cell, in the size of the tile grid.
 #pragma once
 
-#include "grid_copy.h"
-#include "map_size.h"
-
-#include <string>
-
 namespace resize {
 
 struct LayerKind {
@@ -18,11 +13,5 @@ struct LayerKind {
 
 extern const LayerKind rooftops;
 extern const LayerKind lightmaps;
-
-// The old layer of an open file; fails on a wrong signature.
-OldLayer open_layer(const LayerKind &kind, Stream in, const std::string &name, MapSize size);
-
-// The signature, then the old layer's cells cut or extended to the new size.
-void save_layer(const LayerKind &kind, const std::string &name, const OldLayer &old, MapSize size, Offsets at);
 
 }  // namespace resize

@@ -6,13 +6,12 @@
 // and show them as they must.
 #pragma once
 
-#include "damage.h"
-#include "map_file.h"
-#include "map_size.h"
-#include "objects_file.h"
-#include "old_files.h"
-#include "progress.h"
-#include "resize_error.h"
+#include <resize/map_file.h>
+#include <resize/map_size.h>
+#include <resize/objects_file.h>
+#include <resize/old_files.h>
+#include <resize/progress.h>
+#include <resize/resize_error.h>
 
 #include <zal_maps.h>
 
@@ -46,6 +45,14 @@ PlanError check_request(const ResizeRequest &request);
 struct KeptWindow {
     int64_t x_begin, x_end, y_begin, y_end;
     bool empty() const { return x_begin >= x_end || y_begin >= y_end; }
+};
+
+// An old file that holds less than its layout asks for (a tile grid file
+// cut short, a lump that runs past the end of its file): a run reads what
+// it lacks as 0.
+struct DamagedFile {
+    std::string file;
+    std::string what;  // what is wrong with it, for messages
 };
 
 // An output file that is one of the old files, the two sets being others.
