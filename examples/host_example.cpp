@@ -50,8 +50,8 @@ int main(int argc, char **argv) {
     // No display, sound or input drivers: the loaders need only memory bitmaps.
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) return 1;
     set_color_depth(32);
-    zal_bpp = 32;                              // must match set_color_depth
-    zal_transparent = makecol(255, 0, 255);    // Allegro's magic pink
+    zal_bpp = 32;                            // must match set_color_depth
+    zal_transparent = makecol(255, 0, 255);  // Allegro's magic pink
 
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-l") == 0 && i + 1 < argc) {

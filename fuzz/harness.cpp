@@ -69,8 +69,7 @@ void guarded(const std::function<void()> &call) {
 #ifdef DUVAZAV_FUZZ_RECOVERABLE
     try {
         call();
-    } catch (const duvazav::Refusal &) {
-    }
+    } catch (const duvazav::Refusal &) {}
 #else
     std::fflush(nullptr);
     const pid_t child = fork();

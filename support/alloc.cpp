@@ -42,8 +42,8 @@ void *M_get_log(int quantity, int size, int line, const char *file) {
 }
 
 void M_free_log(void *block, int line, const char *file) {
-    ilog_quiet("Free [%llx] at line %d in %s\n",
-               static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(block)), line, file);
+    ilog_quiet("Free [%llx] at line %d in %s\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(block)),
+               line, file);
     M_free(block);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *bootlog_file = nullptr; // the caller's text, not a copy
+const char *bootlog_file = nullptr;  // the caller's text, not a copy
 FILE *lpt_stream = nullptr;
 
 std::string format_text(const char *format, va_list args) {

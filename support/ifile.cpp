@@ -69,15 +69,13 @@ int iseek(IFILE *stream, int offset, int whence) {
     if (!stream) return 0;
     const long origin = stream->origin;
     switch (whence) {
-    case 0: return std::fseek(stream->fp, origin + offset, SEEK_SET);
-    case 2: return std::fseek(stream->fp, origin + stream->length + offset, SEEK_SET);
-    default: return std::fseek(stream->fp, offset, SEEK_CUR);
+        case 0: return std::fseek(stream->fp, origin + offset, SEEK_SET);
+        case 2: return std::fseek(stream->fp, origin + stream->length + offset, SEEK_SET);
+        default: return std::fseek(stream->fp, offset, SEEK_CUR);
     }
 }
 
-int ieof(IFILE *stream) {
-    return std::ftell(stream->fp) >= static_cast<long>(stream->origin) + stream->length ? 1 : 0;
-}
+int ieof(IFILE *stream) { return std::ftell(stream->fp) >= static_cast<long>(stream->origin) + stream->length ? 1 : 0; }
 
 int ifilelength(IFILE *stream) { return stream->length; }
 

@@ -20,8 +20,6 @@ int getw(FILE *stream) {
     return value;
 }
 
-int putw(int value, FILE *stream) {
-    return static_cast<int>(std::fwrite(&value, 1, sizeof value, stream));
-}
+int putw(int value, FILE *stream) { return static_cast<int>(std::fwrite(&value, 1, sizeof value, stream)); }
 
 }  // extern "C"

@@ -17,8 +17,7 @@ namespace loaderbench {
 
 // Decodes with libjpeg's defaults, or into space when it is given, all rows
 // at once into rows_of(width, height, components).
-template <class Rows>
-auto libjpeg_into(const char *path, J_COLOR_SPACE space, Rows rows_of) {
+template <class Rows> auto libjpeg_into(const char *path, J_COLOR_SPACE space, Rows rows_of) {
     FILE *file = std::fopen(path, "rb");
     jpeg_decompress_struct object{};
     jpeg_error_mgr errors{};
@@ -32,7 +31,8 @@ auto libjpeg_into(const char *path, J_COLOR_SPACE space, Rows rows_of) {
     std::vector<JSAMPROW> lines(object.output_height);
     for (size_t y = 0; y < lines.size(); ++y) lines[y] = out.line(y);
     while (object.output_scanline < object.output_height)
-        jpeg_read_scanlines(&object, lines.data() + object.output_scanline, object.output_height - object.output_scanline);
+        jpeg_read_scanlines(&object, lines.data() + object.output_scanline,
+                            object.output_height - object.output_scanline);
     jpeg_finish_decompress(&object);
     jpeg_destroy_decompress(&object);
     std::fclose(file);

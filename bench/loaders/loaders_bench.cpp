@@ -83,8 +83,7 @@ bool same_sound(const SAMPLE *s, const Buffer &data) {
 
 // Peak resident memory of one load in a child process, beyond that of a
 // child that loads nothing, in MB.
-template <class Load>
-double peak_mb(Load load) {
+template <class Load> double peak_mb(Load load) {
     const auto peak = [](auto work) {
         const pid_t pid = fork();
         if (pid == 0) {
@@ -101,8 +100,7 @@ double peak_mb(Load load) {
 
 // The memory counters: our peak beyond an idle process and the result's own
 // size, both in MB.
-template <class Load>
-void memory_counters(benchmark::State &state, Load load, double result_bytes) {
+template <class Load> void memory_counters(benchmark::State &state, Load load, double result_bytes) {
     state.counters["peak_MB"] = peak_mb(load);
     state.counters["result_MB"] = result_bytes / 1e6;
 }
@@ -200,13 +198,17 @@ int main(int argc, char **argv) {
 
     // Allegro's reader takes the 8-bit palette down to 6 bits per component
     // and our loader does not, so only the 24-bit images must be equal.
-    add("pcx_8bit_vs_plain", [](benchmark::State &s) { pcx_plain(s, "indexed.pcx", 1.0); }, 15);
-    add("pcx_24bit_vs_plain", [](benchmark::State &s) { pcx_plain(s, "truecolor.pcx", 1.1); }, 15);
+    add(
+        "pcx_8bit_vs_plain", [](benchmark::State &s) { pcx_plain(s, "indexed.pcx", 1.0); }, 15);
+    add(
+        "pcx_24bit_vs_plain", [](benchmark::State &s) { pcx_plain(s, "truecolor.pcx", 1.1); }, 15);
     add("jpeg_vs_libjpeg_rgbx", jpeg_plain, 15);
     add("wav_vs_read", wave_plain, 9);
     add("cel_vs_read_and_table", cel_plain, 15);
-    add("pcx_8bit_vs_load_pcx", [](benchmark::State &s) { pcx(s, "indexed.pcx", false); }, 15);
-    add("pcx_24bit_vs_load_pcx", [](benchmark::State &s) { pcx(s, "truecolor.pcx", true); }, 15);
+    add(
+        "pcx_8bit_vs_load_pcx", [](benchmark::State &s) { pcx(s, "indexed.pcx", false); }, 15);
+    add(
+        "pcx_24bit_vs_load_pcx", [](benchmark::State &s) { pcx(s, "truecolor.pcx", true); }, 15);
     add("jpeg_vs_libjpeg_decode", jpeg, 15);
     add("wav_vs_load_wav", wave, 9);
     add("cel_vs_pcx_loader", cel, 15);

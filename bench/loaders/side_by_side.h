@@ -18,8 +18,7 @@ inline double median(std::vector<double> values) {
 }
 
 // Seconds that load takes; what it returns is freed after the clock stops.
-template <class Load>
-double timed(Load &load) {
+template <class Load> double timed(Load &load) {
     const auto start = std::chrono::steady_clock::now();
     auto result = load();
     const auto end = std::chrono::steady_clock::now();

@@ -5,7 +5,8 @@
 // make it and take it back in turn: the first, the medians of those made
 // and taken back after it, the slowest of them and its ratio to a whole
 // check of the script by the document timed in the same run (the check a
-// document gets when it is opened), and a definition asked after each. Usage: lsp_bench [PAGES [LINKS [ROUNDS]]] (default 100000 3 21)
+// document gets when it is opened), and a definition asked after each. Usage: lsp_bench [PAGES [LINKS [ROUNDS]]]
+// (default 100000 3 21)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -50,9 +51,9 @@ std::string make_script(long pages, long links, long broken = 0) {
     for (long i = 0; i < pages; ++i) {
         s += "[page=\"" + name(i) + "\"]\nThe keeper of room " + std::to_string(i) + " looks up from the ledger.\n";
         for (long k = 0; k < links; ++k)
-            s += "  \"Tell me about " + std::to_string(k) + ".\" " + tags[k % 4] + name((i * 7919 + k * 104729) % pages) +
-                 (k == 0 && broken > 0 && i % (pages / broken + 1) == 1 ? "q" : "") +
-                 "\"] and more\n";
+            s += "  \"Tell me about " + std::to_string(k) + ".\" " + tags[k % 4] +
+                 name((i * 7919 + k * 104729) % pages) +
+                 (k == 0 && broken > 0 && i % (pages / broken + 1) == 1 ? "q" : "") + "\"] and more\n";
         s += "[endpage]\n";
     }
     return s;
@@ -94,15 +95,14 @@ Figures time_edits(const std::string &text, const Change &make, const Change &un
     std::vector<double> made, undone, all, queries;
     for (int round = 1; round <= rounds; ++round) {
         const Change &c = round % 2 == 1 ? make : undo;
-        const std::string change =
-            json{{"jsonrpc", "2.0"},
-                 {"method", "textDocument/didChange"},
-                 {"params",
-                  {{"textDocument", {{"uri", uri}, {"version", round}}},
-                   {"contentChanges",
-                    {{{"range", {{"start", position(c.line, c.column)}, {"end", position(c.end_line, c.end_column)}}},
-                      {"text", c.text}}}}}}}
-                .dump();
+        const std::string change = json{
+            {"jsonrpc", "2.0"},
+            {"method", "textDocument/didChange"},
+            {"params",
+             {{"textDocument", {{"uri", uri}, {"version", round}}},
+              {"contentChanges",
+               {{{"range", {{"start", position(c.line, c.column)}, {"end", position(c.end_line, c.end_column)}}},
+                 {"text", c.text}}}}}}}.dump();
         transport.diagnostics = false;
         const Clock::time_point start = Clock::now();
         server.handle(change);
@@ -114,11 +114,12 @@ Figures time_edits(const std::string &text, const Change &make, const Change &un
         all.push_back(ms);
         if (round > 1) (round % 2 == 1 ? made : undone).push_back(ms);
         const Clock::time_point asked = Clock::now();
-        server.handle(json{{"jsonrpc", "2.0"},
-                           {"id", round},
-                           {"method", "textDocument/definition"},
-                           {"params", {{"textDocument", {{"uri", uri}}}, {"position", position(make.line, make.column)}}}}
-                          .dump());
+        server.handle(
+            json{{"jsonrpc", "2.0"},
+                 {"id", round},
+                 {"method", "textDocument/definition"},
+                 {"params", {{"textDocument", {{"uri", uri}}}, {"position", position(make.line, make.column)}}}}
+                .dump());
         queries.push_back(std::chrono::duration<double, std::milli>(transport.written - asked).count());
     }
     return {all.front(), median(made), median(undone), *std::max_element(all.begin() + 1, all.end()), median(queries)};
@@ -186,13 +187,16 @@ int main(int argc, char **argv) {
     row("a letter in a link target", big, {link, 40, link, 40, "x"}, {link, 40, link, 41, ""});
     row("the same, 50 other links leading nowhere", broken, {link, 40, link, 40, "x"}, {link, 40, link, 41, ""});
     const std::string tag = "[goto=\"" + name(7) + "\"] ";
-    row("a link tag typed into prose", big, {prose, 0, prose, 0, tag}, {prose, 0, prose, static_cast<int>(tag.size()), ""});
+    row("a link tag typed into prose", big, {prose, 0, prose, 0, tag},
+        {prose, 0, prose, static_cast<int>(tag.size()), ""});
     row("[endpage] typed into prose", big, {prose, 0, prose, 0, "[endpage] "}, {prose, 0, prose, 10, ""});
-    row("a page declared / removed", big, {prose, 0, prose, 0, "[page=\"room_new_keeper\"]\n"}, {prose, 0, prose + 1, 0, ""});
+    row("a page declared / removed", big, {prose, 0, prose, 0, "[page=\"room_new_keeper\"]\n"},
+        {prose, 0, prose + 1, 0, ""});
     row("a page renamed (a letter in its name)", big, {page, 10, page, 10, "x"}, {page, 10, page, 11, ""});
     row("a line split / joined before a link", big, {link, 10, link, 10, "\n"}, {link, 10, link + 1, 0, ""});
     row("a letter in prose", big, {prose, 10, prose, 10, "x"}, {prose, 10, prose, 11, ""});
-    row("a line split / joined in prose, 50 broken", broken, {prose, 10, prose, 10, "\n"}, {prose, 10, prose + 1, 0, ""});
+    row("a line split / joined in prose, 50 broken", broken, {prose, 10, prose, 10, "\n"},
+        {prose, 10, prose + 1, 0, ""});
 
     std::ifstream in(ZAL_SAMPLE_SCRIPT, std::ios::binary);
     const std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -44,8 +44,7 @@ struct Names {
     }
 };
 
-template <class Visit>
-void each_line(std::string_view text, Visit visit) {
+template <class Visit> void each_line(std::string_view text, Visit visit) {
     while (!text.empty()) {
         const size_t end = text.find('\n');
         const size_t length = end == std::string_view::npos ? text.size() : end + 1;

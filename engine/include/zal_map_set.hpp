@@ -41,8 +41,8 @@ bool read_signature(IFILE *stream, const unsigned char *signature);
 
 // The header record of a .map file, each check as the file gave it.
 struct MapHead {
-    bool whole = false;      // the file holds the whole record
-    WORLD header{};          // as read_WORLD reads it, past the end of a short file too
+    bool whole = false;  // the file holds the whole record
+    WORLD header{};      // as read_WORLD reads it, past the end of a short file too
     bool current() const { return header.version == ZAL_MAP_VERSION; }
     MapSize size() const { return {header.width, header.height}; }
 };
@@ -76,9 +76,9 @@ private:
 // The lookup of a lump in the WAD container at byte 40, as FindWadEntry
 // does it.
 struct LumpLookup {
-    int found = 0;        // 1: in the directory, 0: not, -1: the word at byte 40 is not the magic
-    int64_t position = 0; // file position of the lump's data, when found (maybe outside the file)
-    uint32_t magic = 0;   // the word at byte 40, when it is not the magic
+    int found = 0;         // 1: in the directory, 0: not, -1: the word at byte 40 is not the magic
+    int64_t position = 0;  // file position of the lump's data, when found (maybe outside the file)
+    uint32_t magic = 0;    // the word at byte 40, when it is not the magic
 };
 LumpLookup find_lump(const FileBytes &file, std::string_view name);
 

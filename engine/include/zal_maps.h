@@ -41,16 +41,16 @@ extern const unsigned char zal_lightmap_signature[ZAL_SIGNATURE_SIZE]; /* .mz3 *
 /* In-memory map header. The runtime words are stored as 0 and left alone on
  * reading; the layers belong to whoever fills the layer fields. */
 typedef struct WORLD {
-    uint32_t version;     /* big-endian in the file */
-    int32_t width;        /* columns */
-    int32_t height;       /* rows */
-    uint16_t *tiles;      /* width x height cells, row-major */
+    uint32_t version; /* big-endian in the file */
+    int32_t width;    /* columns */
+    int32_t height;   /* rows */
+    uint16_t *tiles;  /* width x height cells, row-major */
     intptr_t runtime1;
-    uint8_t *rooftops;    /* width x height bytes */
+    uint8_t *rooftops; /* width x height bytes */
     intptr_t runtime2;
-    uint8_t *lightmaps;   /* width x height bytes */
+    uint8_t *lightmaps; /* width x height bytes */
     intptr_t runtime3;
-    int32_t kept[4];      /* carried unchanged */
+    int32_t kept[4]; /* carried unchanged */
     uint8_t trailing[100];
 } WORLD;
 
@@ -62,21 +62,21 @@ void pack_WORLD(const WORLD *header, unsigned char record[ZAL_WORLD_RECORD_SIZE]
 /* In-memory object record: the 220-byte stored record field for field. The
  * reserved words are runtime words: written as 0, left alone on reading. */
 typedef struct OBJECT {
-    int32_t runtime0;        /* word 0 */
+    int32_t runtime0; /* word 0 */
     int32_t words1_5[5];
-    int32_t x;               /* word 6: map column */
-    int32_t y;               /* word 7: map row */
+    int32_t x; /* word 6: map column */
+    int32_t y; /* word 7: map row */
     int32_t word8;
     int32_t runtime9_11[3];
     int32_t words12_15[4];
     int32_t runtime16_18[3];
     int32_t word19;
-    uint16_t shorts[4];      /* words 20 and 21 */
+    uint16_t shorts[4]; /* words 20 and 21 */
     int32_t runtime22_24[3];
     int32_t words25_34[10];
     int32_t runtime35;
-    uint8_t bytes[16];       /* words 36 to 39 */
-    int32_t object_id;       /* word 40 */
+    uint8_t bytes[16]; /* words 36 to 39 */
+    int32_t object_id; /* word 40 */
     int32_t words41_48[8];
     int32_t runtime49;
     int32_t word50;

@@ -16,8 +16,7 @@ int block_length(IFILE *stream) { return std::min(ifilelength(stream), block_siz
 }  // namespace
 
 CelFile::CelFile(const char *name)
-    : stream_(open_stream(name)),
-      block_(static_cast<uint8_t *>(M_get(1, block_length(stream_.get())))),
+    : stream_(open_stream(name)), block_(static_cast<uint8_t *>(M_get(1, block_length(stream_.get())))),
       in_(stream_.get(), {block_.get(), static_cast<size_t>(block_length(stream_.get()))}) {
     in_.read(header);
     if (header[0] != 0x19 || header[1] != 0x91) osko_panic("CEL header invalid for image", name);

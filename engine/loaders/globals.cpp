@@ -6,5 +6,4 @@ extern "C" {
 int32_t zal_bpp = 0;
 int32_t zal_transparent = 0;
 int64_t zal_max_pixels = int64_t{8192} * 8192;
-
 }

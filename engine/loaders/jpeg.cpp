@@ -36,10 +36,11 @@ public:
         for (size_t x = 0; x < values.size(); ++x) {
             const auto p = row.subspan(x * step, step);
             switch (depth_) {
-            case 8: values[x] = grey_[p[0]]; break;
-            case 24: values[x] = colour_(p[0], p[1], p[2]); break;
-            default:
-                values[x] = colour_(inverted_cmyk(p[0], p[3]), inverted_cmyk(p[1], p[3]), inverted_cmyk(p[2], p[3]));
+                case 8: values[x] = grey_[p[0]]; break;
+                case 24: values[x] = colour_(p[0], p[1], p[2]); break;
+                default:
+                    values[x] =
+                        colour_(inverted_cmyk(p[0], p[3]), inverted_cmyk(p[1], p[3]), inverted_cmyk(p[2], p[3]));
             }
         }
     }

@@ -61,7 +61,8 @@ void draw_rgb(BITMAP *bmp, PcxRows &rows, size_t line) {
         rows.next(row);
         draw_row(bmp, y, values, [&](auto out) {
             for (size_t x = 0; x < width; ++x)
-                out[x] = static_cast<typename decltype(out)::value_type>(colour(row[x], row[line + x], row[2 * line + x]));
+                out[x] =
+                    static_cast<typename decltype(out)::value_type>(colour(row[x], row[line + x], row[2 * line + x]));
         });
     }
 }

@@ -21,9 +21,9 @@ public:
     void finish_with_zeros(std::span<uint8_t> out);
 
 private:
-    size_t run_ = 0;         // bytes of value_ still to write
+    size_t run_ = 0;  // bytes of value_ still to write
     uint8_t value_ = 0;
-    size_t waiting_ = 0;     // length of a run whose value byte comes next
+    size_t waiting_ = 0;  // length of a run whose value byte comes next
     bool has_waiting_ = false;
 };
 

@@ -12,8 +12,7 @@ namespace zal::loaders {
 
 namespace {
 
-template <class T>
-void store(uint8_t *line, std::span<const int> values) {
+template <class T> void store(uint8_t *line, std::span<const int> values) {
     for (size_t x = 0; x < values.size(); ++x) {
         const T v = static_cast<T>(values[x]);
         std::memcpy(line + x * sizeof(T), &v, sizeof(T));
@@ -45,12 +44,12 @@ void put_row(BITMAP *bmp, int y, std::span<const int> values) {
     if (writes_directly(bmp)) {
         uint8_t *line = bmp->line[y];
         switch (bitmap_color_depth(bmp)) {
-        case 8: return store<uint8_t>(line, values);
-        case 15:
-        case 16: return store<uint16_t>(line, values);
-        case 24: return store24(line, values);
-        case 32: return store<uint32_t>(line, values);
-        default: break;
+            case 8: return store<uint8_t>(line, values);
+            case 15:
+            case 16: return store<uint16_t>(line, values);
+            case 24: return store24(line, values);
+            case 32: return store<uint32_t>(line, values);
+            default: break;
         }
     }
     for (size_t x = 0; x < values.size(); ++x) putpixel(bmp, static_cast<int>(x), y, values[x]);

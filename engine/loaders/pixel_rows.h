@@ -24,8 +24,7 @@ std::span<uint32_t> row32(BITMAP *bmp, int y);
 // Fills row y with convert(values), a function filling a span of pixel
 // values (uint32_t or int) at the bitmap's depth: straight into the row's
 // memory where row32 gives it, else through values and put_row.
-template <class Convert>
-void draw_row(BITMAP *bmp, int y, std::span<int> values, Convert convert) {
+template <class Convert> void draw_row(BITMAP *bmp, int y, std::span<int> values, Convert convert) {
     const std::span<uint32_t> line = row32(bmp, y);
     if (!line.empty()) return convert(line);
     convert(values);

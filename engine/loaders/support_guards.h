@@ -19,7 +19,6 @@ inline Stream open_stream(const char *name) { return Stream(iopen(name)); }
 struct BlockReleaser {
     void operator()(void *block) const { M_free(block); }
 };
-template <class T>
-using Block = std::unique_ptr<T[], BlockReleaser>;
+template <class T> using Block = std::unique_ptr<T[], BlockReleaser>;
 
 }  // namespace zal::loaders

@@ -75,10 +75,11 @@ SAMPLE *read_data(BoundedStream &in, const Format &format, int64_t length) {
     if (length < 0 || format.frequency <= 0) return nullptr;
     int64_t frames = std::min(length, in.left()) / format.channels;
     if (format.bits == 16) frames /= 2;
-    SAMPLE *sample = create_sample(format.bits, format.channels == 2 ? TRUE : FALSE, format.frequency,
-                                   static_cast<int>(frames));
+    SAMPLE *sample =
+        create_sample(format.bits, format.channels == 2 ? TRUE : FALSE, format.frequency, static_cast<int>(frames));
     if (!sample) return nullptr;
-    prefer_huge_pages(sample->data, static_cast<size_t>(frames) * static_cast<size_t>(format.channels * format.bits / 8));
+    prefer_huge_pages(sample->data,
+                      static_cast<size_t>(frames) * static_cast<size_t>(format.channels * format.bits / 8));
     if (format.bits == 8)
         fill8(in, sample, length);
     else

@@ -49,8 +49,9 @@ ObjectsLump read_objects_lump(const FileBytes &file) {
     const int64_t first = lump.first();
     lump.held = length < first ? 0 : (length - first) / ZAL_OBJECT_ENTRY_SIZE;
     // Complete records only: the last entry may lack its 32 trailing bytes.
-    const int64_t whole =
-        length < first + ZAL_OBJECT_RECORD_SIZE ? 0 : (length - first - ZAL_OBJECT_RECORD_SIZE) / ZAL_OBJECT_ENTRY_SIZE + 1;
+    const int64_t whole = length < first + ZAL_OBJECT_RECORD_SIZE
+                              ? 0
+                              : (length - first - ZAL_OBJECT_RECORD_SIZE) / ZAL_OBJECT_ENTRY_SIZE + 1;
     lump.complete = std::clamp<int64_t>(*lump.count, 0, whole);
     return lump;
 }

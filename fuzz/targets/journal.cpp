@@ -22,7 +22,7 @@ void journal(Bytes data) {
     if (moves) {
         const std::string text = resize::journal_text(*moves);
         expect(text.size() == data.size() && std::equal(text.begin(), text.end(), data.begin(), data.end(),
-                                                         [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }),
+                                                        [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }),
                "an accepted journal is not the text written for its moves");
     }
     const std::string base = work_folder() + "/pending";

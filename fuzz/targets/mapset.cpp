@@ -38,10 +38,12 @@ bool has_signature(Bytes file, const unsigned char *signature) {
 std::optional<MapSize> expected_size(Bytes map) {
     if (!has_signature(map, zal_map_signature) || map.size() < ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE) return {};
     const Bytes record = map.subspan(ZAL_SIGNATURE_SIZE);
-    const uint32_t version = uint32_t{record[0]} << 24 | uint32_t{record[1]} << 16 | uint32_t{record[2]} << 8 | record[3];
+    const uint32_t version =
+        uint32_t{record[0]} << 24 | uint32_t{record[1]} << 16 | uint32_t{record[2]} << 8 | record[3];
     Fields sides(record.subspan(4));
     const MapSize size{sides.i32(), sides.i32()};
-    if (version != ZAL_MAP_VERSION || size.width < 1 || size.height < 1 || size.cells() > zal::maps::max_cells) return {};
+    if (version != ZAL_MAP_VERSION || size.width < 1 || size.height < 1 || size.cells() > zal::maps::max_cells)
+        return {};
     return size;
 }
 
@@ -189,8 +191,11 @@ void mapset(Bytes data) {
     const MapReport report = inspect_map(names.tiles);
     expect(report.unopenable == !std::ranges::all_of(present, [](bool p) { return p; }),
            "a file was reported unopenable, or a missing one was not");
-    expect(report.size.has_value() == (present[0] && size.has_value()), "the map's size was found without a usable header");
-    if (report.size) expect(report.size->width == size->width && report.size->height == size->height, "the map's size is not the header's");
+    expect(report.size.has_value() == (present[0] && size.has_value()),
+           "the map's size was found without a usable header");
+    if (report.size)
+        expect(report.size->width == size->width && report.size->height == size->height,
+               "the map's size is not the header's");
     const int64_t cells = report.size ? report.size->cells() : 0;
 
     // The tile grid and the two byte layers: readable with the right
@@ -201,18 +206,20 @@ void mapset(Bytes data) {
         const unsigned char *signature;
         size_t head, cell_bytes;
     };
-    const std::array<Grid, 3> grids{{{0, report.tiles, zal_map_signature, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2},
-                                     {2, report.rooftops, zal_rooftop_signature, ZAL_SIGNATURE_SIZE, 1},
-                                     {3, report.lightmaps, zal_lightmap_signature, ZAL_SIGNATURE_SIZE, 1}}};
+    const std::array<Grid, 3> grids{
+        {{0, report.tiles, zal_map_signature, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE, 2},
+         {2, report.rooftops, zal_rooftop_signature, ZAL_SIGNATURE_SIZE, 1},
+         {3, report.lightmaps, zal_lightmap_signature, ZAL_SIGNATURE_SIZE, 1}}};
     std::array<Layer, 3> layers;
     for (size_t g = 0; g < grids.size(); ++g) {
         const Grid &grid = grids[g];
         const Bytes file = files[grid.file];
         const bool readable = report.size && present[grid.file] && has_signature(file, grid.signature);
         expect(grid.stats.readable == readable, "a layer's readability is not its file's");
-        expect_length(report, *paths[grid.file], file.size(),
-                      readable ? std::optional(static_cast<int64_t>(grid.head + grid.cell_bytes * static_cast<size_t>(cells)))
-                               : std::nullopt);
+        expect_length(
+            report, *paths[grid.file], file.size(),
+            readable ? std::optional(static_cast<int64_t>(grid.head + grid.cell_bytes * static_cast<size_t>(cells)))
+                     : std::nullopt);
         if (!readable) continue;
         layers[g] = layer_cells(file, grid.head, grid.cell_bytes, cells);
         expect_stats(grid.stats, layers[g], cells);
@@ -245,8 +252,7 @@ void mapset(Bytes data) {
     // The objects as marks; with a frame, as the resize preview flags them.
     const bool framed = flags & 0x80;
     std::vector<Mark> marks;
-    for (const auto &o : report.objects)
-        marks.push_back({o.x, o.y, framed && !in_window(frame, o.x, o.y)});
+    for (const auto &o : report.objects) marks.push_back({o.x, o.y, framed && !in_window(frame, o.x, o.y)});
     Picture picture;
     if (framed) {
         picture = resize_preview(loaded, frame, std::move(marks), 1);

@@ -50,7 +50,8 @@ void expect_pixels(BITMAP *bmp, Bytes file, int planes, size_t line) {
         plain_rle(file.subspan(std::min(header, file.size())), line * height * static_cast<size_t>(planes));
     std::vector<uint8_t> pal(palette, 0);
     const size_t have = std::min(palette, file.size());
-    std::copy(file.end() - static_cast<std::ptrdiff_t>(have), file.end(), pal.end() - static_cast<std::ptrdiff_t>(have));
+    std::copy(file.end() - static_cast<std::ptrdiff_t>(have), file.end(),
+              pal.end() - static_cast<std::ptrdiff_t>(have));
     for (size_t y = 0; y < height; ++y)
         for (size_t x = 0; x < width; ++x) {
             const size_t row = static_cast<size_t>(planes) * line * y;

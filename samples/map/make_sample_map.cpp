@@ -77,8 +77,7 @@ void write_map(const std::string &base, const Plan &plan) {
     write_cells<uint16_t>(out.get(), plan, tile);
 }
 
-void write_layer(const std::string &name, const Plan &plan, const unsigned char *signature,
-                 uint8_t (*cell)(int, int)) {
+void write_layer(const std::string &name, const Plan &plan, const unsigned char *signature, uint8_t (*cell)(int, int)) {
     Stream out(iopen_write(name.c_str()));
     iwrite(signature, ZAL_SIGNATURE_SIZE, out.get());
     write_cells<uint8_t>(out.get(), plan, cell);

@@ -29,11 +29,9 @@ int strisnumber(const char *s) {
 
 char *itoa(int value, char *buffer, int radix) {
     switch (radix) {
-    case 10: std::snprintf(buffer, itoa_buffer, "%d", value); break;
-    case 16: std::snprintf(buffer, itoa_buffer, "%x", static_cast<unsigned>(value)); break;
-    default:
-        std::snprintf(buffer, itoa_buffer, "%d", radix);
-        osko_panic("itoa() - unsupported radix", buffer);
+        case 10: std::snprintf(buffer, itoa_buffer, "%d", value); break;
+        case 16: std::snprintf(buffer, itoa_buffer, "%x", static_cast<unsigned>(value)); break;
+        default: std::snprintf(buffer, itoa_buffer, "%d", radix); osko_panic("itoa() - unsupported radix", buffer);
     }
     return buffer;
 }

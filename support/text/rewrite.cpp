@@ -27,8 +27,12 @@ void strdeck(char *s, int c) {
     std::ranges::replace(bytes(s), from, ' ');
 }
 
-void strupr(char *s) { map_bytes(s, [](unsigned char c) { return std::toupper(c); }); }
+void strupr(char *s) {
+    map_bytes(s, [](unsigned char c) { return std::toupper(c); });
+}
 
-void strlwr(char *s) { map_bytes(s, [](unsigned char c) { return std::tolower(c); }); }
+void strlwr(char *s) {
+    map_bytes(s, [](unsigned char c) { return std::tolower(c); });
+}
 
 }  // extern "C"

@@ -12,9 +12,7 @@ constexpr bool is_white(char c) {
     return byte >= 1 && byte <= 32;
 }
 
-constexpr bool all_white(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), is_white);
-}
+constexpr bool all_white(std::string_view s) { return std::all_of(s.begin(), s.end(), is_white); }
 
 // A null text is taken as the empty text.
 inline std::string_view view(const char *s) { return s ? std::string_view(s) : std::string_view(); }

@@ -18,8 +18,8 @@ constexpr size_t longest_copy = DUVAZAV_TEXT_BUFFER - 1;
 
 // Start of the first non-white byte at or after from, or npos.
 size_t skip_white(std::string_view s, size_t from) {
-    const auto it = std::find_if(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(),
-                                 [](char c) { return !is_white(c); });
+    const auto it =
+        std::find_if(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), [](char c) { return !is_white(c); });
     return it == s.end() ? std::string_view::npos : static_cast<size_t>(it - s.begin());
 }
 

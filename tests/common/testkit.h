@@ -43,8 +43,7 @@ inline std::string drain(int fd) {
 // Runs fn in a forked child with standard output going to a pipe (and
 // standard input from stdin_text); with capture_err, standard error goes to
 // a scratch file read afterwards. The child exits 0 if fn returns.
-inline Outcome in_child(const std::function<void()> &fn, const std::string &stdin_text = "",
-                        bool capture_err = false) {
+inline Outcome in_child(const std::function<void()> &fn, const std::string &stdin_text = "", bool capture_err = false) {
     std::fflush(nullptr);
     int out_pipe[2], in_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(in_pipe) != 0) return {};
@@ -54,7 +53,10 @@ inline Outcome in_child(const std::function<void()> &fn, const std::string &stdi
         dup2(out_pipe[1], 1);
         if (err_file) dup2(fileno(err_file), 2);
         dup2(in_pipe[0], 0);
-        close(out_pipe[0]); close(out_pipe[1]); close(in_pipe[0]); close(in_pipe[1]);
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        close(in_pipe[0]);
+        close(in_pipe[1]);
         fn();
         std::fflush(nullptr);
         _exit(0);
@@ -83,17 +85,19 @@ inline Outcome in_child(const std::function<void()> &fn, const std::string &stdi
 
 // Runs a program with arguments, feeding stdin_text, in the folder cwd (if
 // given); captures its standard output.
-inline Outcome run(const std::string &program, const std::vector<std::string> &args,
-                   const std::string &stdin_text = "", const std::string &cwd = "") {
-    return in_child([&] {
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }, stdin_text);
+inline Outcome run(const std::string &program, const std::vector<std::string> &args, const std::string &stdin_text = "",
+                   const std::string &cwd = "") {
+    return in_child(
+        [&] {
+            if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+            std::vector<char *> argv;
+            argv.push_back(const_cast<char *>(program.c_str()));
+            for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        },
+        stdin_text);
 }
 
 // A fresh folder under the system's temporary folder, removed afterwards.
@@ -105,7 +109,10 @@ public:
         buf.push_back('\0');
         path_ = mkdtemp(buf.data());
     }
-    ~TempDir() { std::error_code ec; std::filesystem::remove_all(path_, ec); }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
     const std::filesystem::path &path() const { return path_; }

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, CelDepthTest,
 
 TEST_F(CelTest, HostIndexZeroIsRaisedToOneAtEightBits) {
     use_depth(8, 0);
-    RGB_MAP map{};                       // every colour to index 0 ...
-    map.data[1][0][0] = 9;               // ... but red components 8 to 15 to 9
+    RGB_MAP map{};          // every colour to index 0 ...
+    map.data[1][0][0] = 9;  // ... but red components 8 to 15 to 9
     rgb_map = &map;
     CelPalette pal{};
     pal[1] = {3, 3, 3};

@@ -70,9 +70,9 @@ TEST_P(JpegFiles, AgreeWithDjpeg) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegFiles,
-                         ::testing::Values(JpegCase{"colour", 32}, JpegCase{"colour", 16}, JpegCase{"colour", 8}, JpegCase{"progressive", 24},
-                                           JpegCase{"cmyk", 32}, JpegCase{"cmyk", 15}, JpegCase{"cmyk", 8}, JpegCase{"grey", 32},
-                                           JpegCase{"grey", 8}),
+                         ::testing::Values(JpegCase{"colour", 32}, JpegCase{"colour", 16}, JpegCase{"colour", 8},
+                                           JpegCase{"progressive", 24}, JpegCase{"cmyk", 32}, JpegCase{"cmyk", 15},
+                                           JpegCase{"cmyk", 8}, JpegCase{"grey", 32}, JpegCase{"grey", 8}),
                          [](const auto &info) {
                              return std::string(info.param.name) + std::to_string(info.param.depth);
                          });
@@ -130,7 +130,8 @@ TEST(Jpeg, BadFilesPanic) {
     testkit::TempDir dir;
     const std::string text = dir.file("text.jpg");
     testkit::write_file(text, "hello, world");
-    expect_panic([&] { iload_bitmap(text.c_str()); }, "Jpeg decompression error:", "Not a JPEG file: starts with 0x68 0x65");
+    expect_panic([&] { iload_bitmap(text.c_str()); },
+                 "Jpeg decompression error:", "Not a JPEG file: starts with 0x68 0x65");
     const std::string cut = dir.file("cut.jpg");
     testkit::write_file(cut, testkit::read_file(fixture("colour.jpg")).substr(0, 2));
     expect_panic([&] { iload_bitmap(cut.c_str()); }, "Jpeg decompression error:", "JPEG datastream contains no image");

@@ -45,7 +45,8 @@ struct PanicCase {
 
 TEST(CelReaders, BadFilesPanic) {
     const PanicCase cases[] = {
-        {"magic in the other byte order", std::string("\x91\x19\x02\x00\x02\x00", 6), "CEL header invalid for image", ""},
+        {"magic in the other byte order", std::string("\x91\x19\x02\x00\x02\x00", 6), "CEL header invalid for image",
+         ""},
         {"one byte", "\x19", "CEL header invalid for image", ""},
         {"empty file", "", "M_get() - Silly amount requested: ", "0 bytes"},
     };
@@ -57,7 +58,8 @@ TEST(CelReaders, BadFilesPanic) {
     for (const PanicCase &c : cases) {
         SCOPED_TRACE(c.what);
         testkit::write_file(path, c.bytes);
-        for (const auto &load : loaders) expect_panic([&] { load(path.c_str()); }, c.message, c.detail.empty() ? path : c.detail);
+        for (const auto &load : loaders)
+            expect_panic([&] { load(path.c_str()); }, c.message, c.detail.empty() ? path : c.detail);
     }
     for (const auto &load : loaders)
         expect_panic([&] { load(dir.file("none.cel").c_str()); }, "iopen: Could not open file", dir.file("none.cel"));

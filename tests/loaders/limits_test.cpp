@@ -25,7 +25,9 @@ protected:
     }
     // The peak of a child that does nothing: the memory it shares with this
     // process at the fork.
-    static int64_t baseline() { return measure_in_child([] {}).peak_bytes; }
+    static int64_t baseline() {
+        return measure_in_child([] {}).peak_bytes;
+    }
     testkit::TempDir dir;
 };
 
@@ -49,7 +51,8 @@ TEST_F(LimitsTest, HostileHeadersAreRefusedBeforeAnythingOfTheirSize) {
     const int64_t base = baseline();
     for (const auto &c : cases) {
         const std::string path = write(c.name, c.bytes);
-        const Measured m = measure_in_child([&] { c.lightmap ? load_lightmap(path.c_str()) : iload_bitmap(path.c_str()); });
+        const Measured m =
+            measure_in_child([&] { c.lightmap ? load_lightmap(path.c_str()) : iload_bitmap(path.c_str()); });
         EXPECT_EQ(m.status, 1) << c.name;
         EXPECT_EQ(m.out, panic_frame(c.message, std::string(c.size) + " pixels in file " + path +
                                                     ", more than zal_max_pixels (67108864)"));

@@ -101,8 +101,7 @@ struct Measured {
     double seconds = 0;
 };
 
-template <class Load>
-Measured measure_in_child(Load load) {
+template <class Load> Measured measure_in_child(Load load) {
     std::fflush(nullptr);
     int out[2];
     if (pipe(out) != 0) return {};
@@ -137,8 +136,7 @@ using zal::loaders::Sample;
 using testkit::panic_frame;
 
 // Runs a load that must panic and checks the frame and the exit status.
-template <class Load>
-void expect_panic(Load load, const std::string &message, const std::string &detail) {
+template <class Load> void expect_panic(Load load, const std::string &message, const std::string &detail) {
     const testkit::Outcome o = testkit::in_child([&] { load(); });
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, panic_frame(message, detail));

@@ -33,8 +33,7 @@ protected:
         ASSERT_EQ(a->w, b->w);
         ASSERT_EQ(a->h, b->h);
         for (int y = 0; y < a->h; ++y)
-            for (int x = 0; x < a->w; ++x)
-                ASSERT_EQ(getpixel(a, x, y), getpixel(b, x, y)) << x << "," << y;
+            for (int x = 0; x < a->w; ++x) ASSERT_EQ(getpixel(a, x, y), getpixel(b, x, y)) << x << "," << y;
     }
     testkit::TempDir dir;
 };
@@ -186,7 +185,8 @@ TEST_P(PaddedPcx, RowsOfMoreBytesThanTheWidthAgreeWithImageMagick) {
     // Index 0 is drawn transparent: with the transparent value set to its
     // colour, every pixel is the colour ImageMagick gives.
     const std::string pal0 = file.substr(file.size() - 768, 3);
-    zal_transparent = makecol(static_cast<uint8_t>(pal0[0]), static_cast<uint8_t>(pal0[1]), static_cast<uint8_t>(pal0[2]));
+    zal_transparent =
+        makecol(static_cast<uint8_t>(pal0[0]), static_cast<uint8_t>(pal0[1]), static_cast<uint8_t>(pal0[2]));
     Bitmap bmp(iload_bitmap(path.c_str()));
     ASSERT_TRUE(bmp);
     ASSERT_EQ(bmp->w, c.width);
@@ -215,18 +215,19 @@ TEST_F(PcxTest, BadFilesPanic) {
         const char *message;
         std::string detail;  // with the file's path after "in file "
     } cases[] = {
-        {"two.pcx", pcx_header(4, 4, 2) + std::string(2, '\0'), "Funny number of bitplanes in PCX file:", "2 planes in file %"},
-        {"mono.pcx", pcx_header(4, 4, 1, 1) + std::string(2, '\0'), "Funny number of bits per pixel in PCX file:",
-         "1 bits per pixel in file %"},
-        {"four.pcx", pcx_header(4, 4, 3, 4) + std::string(2, '\0'), "Funny number of bits per pixel in PCX file:",
-         "4 bits per pixel in file %"},
-        {"short.pcx", pcx_header(159, 4, 1, 8, 158) + std::string(2, '\0'), "Funny number of bytes per line in PCX file:",
-         "158 bytes per line for 159 pixels in file %"},
-        {"huge.pcx", pcx_header(20000, 20000, 1) + std::string(20, '\0'), "Image too large in PCX file:",
-         "20000 x 20000 pixels in file %, more than zal_max_pixels (67108864)"},
+        {"two.pcx", pcx_header(4, 4, 2) + std::string(2, '\0'),
+         "Funny number of bitplanes in PCX file:", "2 planes in file %"},
+        {"mono.pcx", pcx_header(4, 4, 1, 1) + std::string(2, '\0'),
+         "Funny number of bits per pixel in PCX file:", "1 bits per pixel in file %"},
+        {"four.pcx", pcx_header(4, 4, 3, 4) + std::string(2, '\0'),
+         "Funny number of bits per pixel in PCX file:", "4 bits per pixel in file %"},
+        {"short.pcx", pcx_header(159, 4, 1, 8, 158) + std::string(2, '\0'),
+         "Funny number of bytes per line in PCX file:", "158 bytes per line for 159 pixels in file %"},
+        {"huge.pcx", pcx_header(20000, 20000, 1) + std::string(20, '\0'),
+         "Image too large in PCX file:", "20000 x 20000 pixels in file %, more than zal_max_pixels (67108864)"},
         // One pixel wide, but stored (and decoded) as rows of 65535 bytes.
-        {"long.pcx", pcx_header(1, 2000, 3, 8, 65535) + std::string(20, '\0'), "Image too large in PCX file:",
-         "65535 x 2000 pixels in file %, more than zal_max_pixels (67108864)"},
+        {"long.pcx", pcx_header(1, 2000, 3, 8, 65535) + std::string(20, '\0'),
+         "Image too large in PCX file:", "65535 x 2000 pixels in file %, more than zal_max_pixels (67108864)"},
     };
     for (const auto &c : cases) {
         const std::string path = write(c.bytes, c.file);

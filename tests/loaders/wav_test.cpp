@@ -14,7 +14,9 @@ std::string le(uint32_t v, int bytes) {
     return out;
 }
 
-std::string chunk(const std::string &id, const std::string &body) { return id + le(static_cast<uint32_t>(body.size()), 4) + body; }
+std::string chunk(const std::string &id, const std::string &body) {
+    return id + le(static_cast<uint32_t>(body.size()), 4) + body;
+}
 
 std::string fmt(int channels, int rate, int bits, int tag = 1) {
     const int align = channels * bits / 8;
@@ -23,7 +25,9 @@ std::string fmt(int channels, int rate, int bits, int tag = 1) {
                              le(static_cast<uint32_t>(align), 2) + le(static_cast<uint32_t>(bits), 2));
 }
 
-std::string riff(const std::string &chunks) { return "RIFF" + le(static_cast<uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks; }
+std::string riff(const std::string &chunks) {
+    return "RIFF" + le(static_cast<uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
 
 // The chunks of a file, after its 12-byte header, as id and contents.
 std::vector<std::pair<std::string, std::string>> chunks_of(const std::string &file) {
@@ -94,7 +98,9 @@ TEST_P(SoxFiles, ExtraChunksAndALongerFormatChunkAreSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SoxFiles, ::testing::Values("mono8.wav", "stereo8.wav", "mono16.wav", "stereo16.wav"),
-                         [](const auto &info) { return std::string(info.param).substr(0, std::strlen(info.param) - 4); });
+                         [](const auto &info) {
+                             return std::string(info.param).substr(0, std::strlen(info.param) - 4);
+                         });
 
 TEST_F(WavTest, DataBeforeFormatIsEightBitMonoAt22050) {
     Sample s = load(riff(chunk("data", "\x01\x02\x03") + fmt(2, 8000, 16)));
@@ -134,12 +140,16 @@ TEST_F(WavTest, DataCutShortGivesTheWholeFramesThatRemain) {
         std::vector<uint8_t> want;  // the sample's bytes
     } cases[] = {
         {"8-bit mono", riff(fmt(1, 8000, 8)) + "data" + le(4, 4) + "\x05\x06", {5, 6}},
-        {"8-bit stereo, odd byte left", riff(fmt(2, 8000, 8)) + "data" + le(1000, 4) + "\x01\x02\x03\x04\x05",
+        {"8-bit stereo, odd byte left",
+         riff(fmt(2, 8000, 8)) + "data" + le(1000, 4) + "\x01\x02\x03\x04\x05",
          {1, 2, 3, 4}},
         {"16-bit mono, odd byte left", riff(fmt(1, 8000, 16)) + "data" + le(8, 4) + "\x34\x12\x56", {0x34, 0x92}},
-        {"16-bit stereo, half a frame left", riff(fmt(2, 8000, 16)) + "data" + le(1000, 4) + le(1, 2) + le(2, 2) + le(3, 2),
+        {"16-bit stereo, half a frame left",
+         riff(fmt(2, 8000, 16)) + "data" + le(1000, 4) + le(1, 2) + le(2, 2) + le(3, 2),
          {0x01, 0x80, 0x02, 0x80}},
-        {"claims more than a whole file could", riff(fmt(1, 8000, 8)) + "data" + le(0x7FFFFFF0u, 4) + "\x01\x02", {1, 2}},
+        {"claims more than a whole file could",
+         riff(fmt(1, 8000, 8)) + "data" + le(0x7FFFFFF0u, 4) + "\x01\x02",
+         {1, 2}},
         {"nothing left", riff(fmt(1, 8000, 8)) + "data" + le(600, 4), {}},
     };
     for (const auto &c : cases) {

@@ -47,12 +47,12 @@ TEST(FrameReader, ReadsFramesWhateverTheSplitOfTheInput) {
 TEST(FrameReader, MalformedHeadersAreReadPastAndReadingGoesOn) {
     const std::string good = zal::lsp::frame("ok");
     const std::string cases[] = {
-        "Content-Type: text\r\n\r\n",                           // no length
-        "Content-Length: 12x\r\n\r\n",                          // not a number
-        "Content-Length: -1\r\n\r\n",                           // negative
-        "Content-Length: 99999999999999999999999\r\n\r\n",      // beyond 64 bits
-        "Content-Length: 2\r\nContent-Length: 3\r\n\r\n",       // two lengths that disagree
-        "\r\n",                                                  // an empty header block
+        "Content-Type: text\r\n\r\n",                               // no length
+        "Content-Length: 12x\r\n\r\n",                              // not a number
+        "Content-Length: -1\r\n\r\n",                               // negative
+        "Content-Length: 99999999999999999999999\r\n\r\n",          // beyond 64 bits
+        "Content-Length: 2\r\nContent-Length: 3\r\n\r\n",           // two lengths that disagree
+        "\r\n",                                                     // an empty header block
         "Content-Length: 2" + std::string(9000, ' ') + "\r\n\r\n",  // a header line over the limit
     };
     for (const std::string &bad : cases) {
@@ -78,8 +78,10 @@ TEST(FrameReader, ABodyOverTheLimitIsSkippedWithoutBeingHeld) {
             const std::size_t length = k == 1 ? size : pieces[k].size();
             if (sent < begin + length) {
                 const std::size_t n = std::min(into.size(), begin + length - sent);
-                if (k == 1) std::fill_n(into.data(), n, 'x');
-                else std::copy_n(pieces[k].data() + (sent - begin), n, into.data());
+                if (k == 1)
+                    std::fill_n(into.data(), n, 'x');
+                else
+                    std::copy_n(pieces[k].data() + (sent - begin), n, into.data());
                 sent += n;
                 return n;
             }

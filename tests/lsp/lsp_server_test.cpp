@@ -31,15 +31,11 @@ TEST(Lifecycle, TakesUtf8PositionsWhenTheClientOffersThem) {
 TEST(Lifecycle, ErrorsOfOrderAndUnknownMethods) {
     const Replies r = run({
         request(1, "textDocument/definition", at(0, 0)),  // before initialize
-        notice("textDocument/didOpen", {}),                // dropped before initialize
-        request(2, "initialize"),
-        request(3, "initialize"),
-        request(4, "workspace/symbol"),
-        notice("workspace/didChangeConfiguration"),        // unknown notifications are ignored
-        request(5, "shutdown"),
-        request(6, "textDocument/definition", at(0, 0)),  // after shutdown
-        notice("exit"),
-        request(7, "shutdown"),                            // never read
+        notice("textDocument/didOpen", {}),               // dropped before initialize
+        request(2, "initialize"), request(3, "initialize"), request(4, "workspace/symbol"),
+        notice("workspace/didChangeConfiguration"),                               // unknown notifications are ignored
+        request(5, "shutdown"), request(6, "textDocument/definition", at(0, 0)),  // after shutdown
+        notice("exit"), request(7, "shutdown"),                                   // never read
     });
     EXPECT_EQ(r.answer(1)["error"]["code"], -32002);
     EXPECT_TRUE(r.answer(2).contains("result"));
@@ -61,9 +57,9 @@ TEST(Malformed, AnsweredOrSkippedAndTheSessionGoesOn) {
     input += zal::lsp::frame("{\"jsonrpc\": \"2.0\", \"id\": 2, \"method\": ");  // cut JSON
     input += zal::lsp::frame("[1, 2]");                                          // a batch
     input += zal::lsp::frame("\"\xFF\xFE\"");                                    // not UTF-8
-    input += "Content-Length: nine\r\n\r\n";                                      // a bad header
+    input += "Content-Length: nine\r\n\r\n";                                     // a bad header
     input += zal::lsp::frame(json{{"jsonrpc", "2.0"}, {"id", {{"x", 1}}}, {"method", "shutdown"}}.dump());
-    input += zal::lsp::frame(json{{"jsonrpc", "2.0"}, {"id", 3}}.dump());          // no method
+    input += zal::lsp::frame(json{{"jsonrpc", "2.0"}, {"id", 3}}.dump());                 // no method
     input += zal::lsp::frame(json{{"jsonrpc", "2.0"}, {"id", 8}, {"result", 1}}.dump());  // a response: dropped
     input += zal::lsp::frame(request(4, "textDocument/definition", {{"position", 5}}).dump());
     input += zal::lsp::frame(request(5, "textDocument/rename", at(0, 0)).dump());  // no newName
@@ -79,17 +75,16 @@ TEST(Malformed, AnsweredOrSkippedAndTheSessionGoesOn) {
 }
 
 // "é" before the tag: UTF-16 columns differ from bytes.
-const std::string kScript =
-    "[page=\"start\"]\n"              // 0
-    "\xC3\xA9 [goto=\"shpo\"]\n"      // 1: unknown, "did you mean 'shop'"
-    "[goto=\"Sh\"]\n"                 // 2: leading part of shop and shore
-    "[endpage]\n"                     // 3
-    "[page=\"shop\"]\n"               // 4
-    "[goto=\"exit\"]\n"               // 5
-    "[endpage]\n"                     // 6
-    "[page=\"shore\"]\n"              // 7
-    "[linkto=\"SHOP\"]\n"             // 8
-    "[endpage]\n";                    // 9
+const std::string kScript = "[page=\"start\"]\n"          // 0
+                            "\xC3\xA9 [goto=\"shpo\"]\n"  // 1: unknown, "did you mean 'shop'"
+                            "[goto=\"Sh\"]\n"             // 2: leading part of shop and shore
+                            "[endpage]\n"                 // 3
+                            "[page=\"shop\"]\n"           // 4
+                            "[goto=\"exit\"]\n"           // 5
+                            "[endpage]\n"                 // 6
+                            "[page=\"shore\"]\n"          // 7
+                            "[linkto=\"SHOP\"]\n"         // 8
+                            "[endpage]\n";                // 9
 
 TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose) {
     const json fix = {{"range", range(1, 9, 1, 13)}, {"text", "shop"}};
@@ -98,9 +93,8 @@ TEST(Diagnostics, PublishedOnOpenAndChangeWithCodesAndSuggestionsClearedOnClose)
         notice("textDocument/didChange",
                {{"textDocument", {{"uri", kUri}, {"version", 2}}}, {"contentChanges", {fix}}}),
         // Text outside any tag: the same findings, sent for the new version.
-        notice("textDocument/didChange",
-               {{"textDocument", {{"uri", kUri}, {"version", 3}}},
-                {"contentChanges", {{{"range", range(3, 9, 3, 9)}, {"text", " bye"}}}}}),
+        notice("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 3}}},
+                                          {"contentChanges", {{{"range", range(3, 9, 3, 9)}, {"text", " bye"}}}}}),
         notice("textDocument/didChange",
                {{"textDocument", {{"uri", kUri}, {"version", 4}}}, {"contentChanges", {{{"text", "no pages"}}}}}),
         notice("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}}),
@@ -134,10 +128,10 @@ TEST(Diagnostics, ABurstOfChangesIsCheckedOnceForTheLatestVersion) {
                       {{"textDocument", {{"uri", kUri}, {"version", version}}},
                        {"contentChanges", {{{"range", range(1, 9, 1, 13)}, {"text", target}}}}});
     };
-    const Replies r = run({request(0, "initialize"), notice("initialized"), open_doc(kScript), edit(2, "shop"),
-                           edit(3, "shpo"), edit(4, "shop"), request(1, "textDocument/codeAction",
-                                                                     {{"textDocument", {{"uri", kUri}}},
-                                                                      {"range", range(1, 0, 1, 0)}})});
+    const Replies r =
+        run({request(0, "initialize"), notice("initialized"), open_doc(kScript), edit(2, "shop"), edit(3, "shpo"),
+             edit(4, "shop"),
+             request(1, "textDocument/codeAction", {{"textDocument", {{"uri", kUri}}}, {"range", range(1, 0, 1, 0)}})});
     const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0]["version"], 1);
@@ -154,10 +148,9 @@ TEST(Diagnostics, ProseEditsNeedNoCheckTheirLineEndsMoveFindingsTagsAreChecked) 
     };
     const Replies r = session({
         open_doc("[page=\"a\"]\nHello.\n[goto=\"zz\"]\n[goto=\"a\"]\n[endpage]\n"),
-        edit(2, 1, 5, " there"),                  // prose: the same findings again
-        request(1, "textDocument/definition", at(3, 8)),
-        edit(3, 1, 2, "\n"),                       // the finding moves a line down
-        edit(4, 1, 0, "[goto=\"qq\"] "),            // a tag typed into prose
+        edit(2, 1, 5, " there"),                                               // prose: the same findings again
+        request(1, "textDocument/definition", at(3, 8)), edit(3, 1, 2, "\n"),  // the finding moves a line down
+        edit(4, 1, 0, "[goto=\"qq\"] "),                                       // a tag typed into prose
     });
     const std::vector<json> sets = r.notices("textDocument/publishDiagnostics");
     ASSERT_EQ(sets.size(), 4u);
@@ -184,9 +177,9 @@ TEST(Diagnostics, EveryVersionGetsItsOwnDiagnosticsOverTheWire) {
         std::string text;
     };
     const Typed edits[] = {
-        {"prose", 1, 0, "Old "},               // moves what follows in the buffer only
-        {"after a link", 2, 18, " Old"},       // the link's target stays, so do the findings
-        {"before a link", 2, 0, "Old "},       // the findings of the line move right
+        {"prose", 1, 0, "Old "},              // moves what follows in the buffer only
+        {"after a link", 2, 18, " Old"},      // the link's target stays, so do the findings
+        {"before a link", 2, 0, "Old "},      // the findings of the line move right
         {"a line end in prose", 1, 3, "\n"},  // those after it move down
         {"prose again", 2, 0, "Old "},
     };
@@ -196,10 +189,10 @@ TEST(Diagnostics, EveryVersionGetsItsOwnDiagnosticsOverTheWire) {
     for (int v = 0; v < static_cast<int>(std::size(edits)); ++v) {
         const Typed &e = edits[v];
         const zal::lsp::TextEdit typed{zal::lsp::Range{{e.line, e.character}, {e.line, e.character}}, e.text};
-        messages.push_back(notice("textDocument/didChange",
-                                  {{"textDocument", {{"uri", kUri}, {"version", v + 2}}},
-                                   {"contentChanges", {{{"range", range(e.line, e.character, e.line, e.character)},
-                                                        {"text", e.text}}}}}));
+        messages.push_back(notice(
+            "textDocument/didChange",
+            {{"textDocument", {{"uri", kUri}, {"version", v + 2}}},
+             {"contentChanges", {{{"range", range(e.line, e.character, e.line, e.character)}, {"text", e.text}}}}}));
         zal::lsp::apply_edits(text, {typed}, zal::lsp::Encoding::utf16);
         texts.push_back(text);
     }
@@ -218,8 +211,8 @@ TEST(Diagnostics, EveryVersionGetsItsOwnDiagnosticsOverTheWire) {
 
 TEST(Diagnostics, RangesCountUtf16UnitsOrBytes) {
     // The unknown target "shpo" after "é ": bytes 10 to 14, units 9 to 13.
-    for (const auto &[caps, begin] : {std::pair{json::object(), 9},
-                                      std::pair{json{{"general", {{"positionEncodings", {"utf-8"}}}}}, 10}}) {
+    for (const auto &[caps, begin] :
+         {std::pair{json::object(), 9}, std::pair{json{{"general", {{"positionEncodings", {"utf-8"}}}}}, 10}}) {
         const Replies r = session({open_doc(kScript)}, caps);
         const json d = r.notices("textDocument/publishDiagnostics").at(0)["diagnostics"][0];
         EXPECT_EQ(d["code"], "link-unknown");
@@ -235,14 +228,15 @@ TEST(Diagnostics, RangesCountUtf16UnitsOrBytes) {
 TEST(Queries, DefinitionReferencesCompletionSymbols) {
     const Replies r = session({
         open_doc(kScript),
-        request(1, "textDocument/definition", at(2, 8)),   // "Sh": both pages
-        request(2, "textDocument/definition", at(5, 8)),   // "exit": none
-        request(3, "textDocument/references", at(4, 8)),   // shop: reached by Sh and SHOP
-        request(4, "textDocument/completion", at(2, 8)),   // after "S"
-        request(5, "textDocument/completion", at(2, 2)),   // on the tag: nothing
+        request(1, "textDocument/definition", at(2, 8)),  // "Sh": both pages
+        request(2, "textDocument/definition", at(5, 8)),  // "exit": none
+        request(3, "textDocument/references", at(4, 8)),  // shop: reached by Sh and SHOP
+        request(4, "textDocument/completion", at(2, 8)),  // after "S"
+        request(5, "textDocument/completion", at(2, 2)),  // on the tag: nothing
         request(6, "textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}),
         request(7, "textDocument/references",
-                {{"textDocument", {{"uri", kUri}}}, {"position", {{"line", 8}, {"character", 11}}},
+                {{"textDocument", {{"uri", kUri}}},
+                 {"position", {{"line", 8}, {"character", 11}}},
                  {"context", {{"includeDeclaration", true}}}}),
     });
     const json defs = r.answer(1)["result"];
@@ -284,24 +278,21 @@ TEST(Queries, CompletionOfAnUnclosedLinkAndOfExit) {
 }
 
 TEST(Rename, RenamesTheDeclarationAndWholeNameLinksOrRefuses) {
-    const std::string script =
-        "[page=\"start\"]\n[goto=\"shop\"]\n[endpage]\n"
-        "[page=\"shop\"]\n[goto=\"START\"]\n[endpage]\n";
+    const std::string script = "[page=\"start\"]\n[goto=\"shop\"]\n[endpage]\n"
+                               "[page=\"shop\"]\n[goto=\"START\"]\n[endpage]\n";
     const auto rename_at = [](int id, int line, int character, const std::string &name) {
         json p = at(line, character);
         p["newName"] = name;
         return request(id, "textDocument/rename", p);
     };
     const Replies r = session({
-        open_doc(script + "[page=\"side\"]\n[goto=\"s\"]\n[endpage]\n"),  // "s" reaches every page
-        rename_at(1, 0, 9, "begin"),
-        open_doc(script),
-        rename_at(2, 4, 9, "begin"),   // from a link
-        rename_at(3, 0, 9, "shop"),    // a name declared already
-        rename_at(4, 0, 9, "a\"b"),    // a quote
-        rename_at(5, 0, 9, "sh"),      // "sh" leads "shop" too, but as a whole name reaches its own page
-        rename_at(7, 0, 9, "shopx"),   // and "shop" still reaches shop alone
-        rename_at(6, 2, 3, "x"),       // nothing named there
+        open_doc(script + "[page=\"side\"]\n[goto=\"s\"]\n[endpage]\n"),             // "s" reaches every page
+        rename_at(1, 0, 9, "begin"), open_doc(script), rename_at(2, 4, 9, "begin"),  // from a link
+        rename_at(3, 0, 9, "shop"),                                                  // a name declared already
+        rename_at(4, 0, 9, "a\"b"),                                                  // a quote
+        rename_at(5, 0, 9, "sh"),     // "sh" leads "shop" too, but as a whole name reaches its own page
+        rename_at(7, 0, 9, "shopx"),  // and "shop" still reaches shop alone
+        rename_at(6, 2, 3, "x"),      // nothing named there
     });
     EXPECT_EQ(r.answer(1)["error"]["code"], -32803);
     const json edits = r.answer(2)["result"]["changes"][kUri];
@@ -333,14 +324,30 @@ TEST(Rename, APageBesideOneItsNameLeads) {
         {"inn from a link to it", inn, {5, 8}, "Tavern", {0, 5}, ""},
         {"inn to a leading part of inn_room", inn, {0, 8}, "inn_r", {0, 5}, ""},
         {"inn_room to a name inn does not lead", inn, {4, 8}, "room", {1, 4}, ""},
-        {"a link reaches both by a leading part", inn + "[page=\"hall\"]\n[goto=\"in\"]\n[endpage]\n", {0, 8},
-         "tavern", {}, "the link 'in' at line 9 would then reach other pages"},
-        {"a link would reach nothing", inn + "[page=\"hall\"]\n[goto=\"inn_\"]\n[endpage]\n", {4, 8}, "suite",
-         {}, "the link 'inn_' at line 9 would then reach other pages"},
-        {"a link that led nowhere would reach it", inn + "[page=\"hall\"]\n[goto=\"tav\"]\n[endpage]\n", {0, 8},
-         "tavern", {}, "the link 'tav' at line 9 would then reach other pages"},
-        {"random_page reaches both", inn + "[page=\"hall\"]\nrandom_page=\"inn\"\n[endpage]\n", {0, 8}, "tavern",
-         {}, "random_page 'inn' at line 9 would then reach other pages"},
+        {"a link reaches both by a leading part",
+         inn + "[page=\"hall\"]\n[goto=\"in\"]\n[endpage]\n",
+         {0, 8},
+         "tavern",
+         {},
+         "the link 'in' at line 9 would then reach other pages"},
+        {"a link would reach nothing",
+         inn + "[page=\"hall\"]\n[goto=\"inn_\"]\n[endpage]\n",
+         {4, 8},
+         "suite",
+         {},
+         "the link 'inn_' at line 9 would then reach other pages"},
+        {"a link that led nowhere would reach it",
+         inn + "[page=\"hall\"]\n[goto=\"tav\"]\n[endpage]\n",
+         {0, 8},
+         "tavern",
+         {},
+         "the link 'tav' at line 9 would then reach other pages"},
+        {"random_page reaches both",
+         inn + "[page=\"hall\"]\nrandom_page=\"inn\"\n[endpage]\n",
+         {0, 8},
+         "tavern",
+         {},
+         "random_page 'inn' at line 9 would then reach other pages"},
         {"a name declared already", inn, {0, 8}, "INN_ROOM", {}, "a page 'inn_room' is declared already"},
     };
     for (const Case &c : cases) {
@@ -361,7 +368,8 @@ TEST(Rename, APageBesideOneItsNameLeads) {
 }
 
 TEST(CodeAction, OffersTheSuggestionAsAQuickFix) {
-    json params = {{"textDocument", {{"uri", kUri}}}, {"range", range(1, 0, 1, 0)}, {"context", {{"diagnostics", json::array()}}}};
+    json params = {
+        {"textDocument", {{"uri", kUri}}}, {"range", range(1, 0, 1, 0)}, {"context", {{"diagnostics", json::array()}}}};
     json other = params;
     other["context"]["only"] = {"refactor"};
     const Replies r = session({open_doc(kScript), request(1, "textDocument/codeAction", params),

@@ -20,8 +20,9 @@ const std::string kUri = "file:///random.txt";
 
 // Names that lead one another, differ in case only, or lead "exit"; one
 // of more bytes than characters.
-const std::vector<std::string> kNames = {"shop", "shopkeeper", "Shop", "shore", "inn", "inner", "well", "ex", "exit",
-                                         "e", "Ex", "sh", "innkeeper", "wall", "shpo", "caf\xc3\xa9"};
+const std::vector<std::string> kNames = {"shop",      "shopkeeper", "Shop", "shore",      "inn", "inner",
+                                         "well",      "ex",         "exit", "e",          "Ex",  "sh",
+                                         "innkeeper", "wall",       "shpo", "caf\xc3\xa9"};
 
 std::string pick(std::mt19937 &rng, const std::vector<std::string> &from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
@@ -31,18 +32,18 @@ std::string pick(std::mt19937 &rng, const std::vector<std::string> &from) {
 // not, links of each tag to known and unknown names, miscased tags, prose,
 // a line end of two bytes.
 std::string random_script(std::mt19937 &rng, int lines) {
-    const std::vector<std::string> tags = {"[goto=\"", "[linkto=\"", "[nextpage=\"", "[append=\"", "[GOTO=\"",
-                                           "[Goto=\""};
+    const std::vector<std::string> tags = {"[goto=\"",   "[linkto=\"", "[nextpage=\"",
+                                           "[append=\"", "[GOTO=\"",   "[Goto=\""};
     std::string text;
     for (int i = 0; i < lines; ++i) {
         switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
-        case 0: text += "[page=\"" + pick(rng, kNames) + "\"]\n"; break;
-        case 1: text += (i % 7 == 0 ? "[page=\"open\n" : "[endpage]\n"); break;
-        case 2: text += "random_page=\"" + pick(rng, kNames) + (i % 3 ? "\"\n" : "\n"); break;
-        case 3: text += "Prose of the keeper.\n"; break;
-        case 4: text += "[page=\"" + pick(rng, kNames) + "\"] [goto=\"" + pick(rng, kNames) + "\"]\n"; break;
-        case 5: text += "  " + pick(rng, tags) + pick(rng, kNames) + "\"]\r\n"; break;
-        default: text += "  \"Ask.\" " + pick(rng, tags) + pick(rng, kNames) + "\"] and [Page=\"more\n"; break;
+            case 0: text += "[page=\"" + pick(rng, kNames) + "\"]\n"; break;
+            case 1: text += (i % 7 == 0 ? "[page=\"open\n" : "[endpage]\n"); break;
+            case 2: text += "random_page=\"" + pick(rng, kNames) + (i % 3 ? "\"\n" : "\n"); break;
+            case 3: text += "Prose of the keeper.\n"; break;
+            case 4: text += "[page=\"" + pick(rng, kNames) + "\"] [goto=\"" + pick(rng, kNames) + "\"]\n"; break;
+            case 5: text += "  " + pick(rng, tags) + pick(rng, kNames) + "\"]\r\n"; break;
+            default: text += "  \"Ask.\" " + pick(rng, tags) + pick(rng, kNames) + "\"] and [Page=\"more\n"; break;
         }
     }
     return text;
@@ -79,7 +80,8 @@ TextEdit random_edit(std::mt19937 &rng, const std::string &text) {
     std::string typed;
     const auto length = std::uniform_int_distribution<int>(0, 3)(rng);
     const std::string letters = roll >= 8 ? std::string("[\"=\n]xE\0", 9) : "eshopxitnkrwEl";
-    for (int i = 0; i < length; ++i) typed += letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(rng)];
+    for (int i = 0; i < length; ++i)
+        typed += letters[std::uniform_int_distribution<std::size_t>(0, letters.size() - 1)(rng)];
     std::size_t begin, end;
     if (target && roll <= 8) {
         begin = std::uniform_int_distribution<std::size_t>(target->first, target->second)(rng);
@@ -169,12 +171,9 @@ TEST(ScriptEdit, RandomEditsGiveTheFindingsOfAWholeCheck) {
 TEST(ScriptEdit, LineEndsInProseMoveTheFirstPageAndTheLinks) {
     const auto at = [](std::int64_t line, std::int64_t character) { return Position{line, character}; };
     const std::vector<TextEdit> edits = {
-        {Range{at(0, 6), at(0, 6)}, "\n\n"},  // the link to "a" is on line 7 now
-        {Range{at(7, 7), at(7, 8)}, "ax"},
-        {Range{at(0, 6), at(1, 0)}, ""},      // on line 6
-        {Range{at(6, 7), at(6, 9)}, "b"},
-        {Range{at(1, 0), at(1, 0)}, "\n"},
-        {Range{at(7, 7), at(7, 8)}, "a"},
+        {Range{at(0, 6), at(0, 6)}, "\n\n"},                                   // the link to "a" is on line 7 now
+        {Range{at(7, 7), at(7, 8)}, "ax"},   {Range{at(0, 6), at(1, 0)}, ""},  // on line 6
+        {Range{at(6, 7), at(6, 9)}, "b"},    {Range{at(1, 0), at(1, 0)}, "\n"}, {Range{at(7, 7), at(7, 8)}, "a"},
     };
     std::size_t next = 0;
     run_edits("Prose.\n[page=\"a\"]\n[goto=\"b\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
@@ -187,17 +186,22 @@ TEST(ScriptEdit, LineEndsInProseMoveTheFirstPageAndTheLinks) {
 TEST(ScriptEdit, OneEditTurnsEveryPage) {
     std::string script = "[page=\"start\"]\n[goto=\"room \"]\n[endpage]\n";
     for (int i = 0; i < 3000; ++i) script += "[page=\"room " + std::to_string(i) + "\"]\n[goto=\"exit\"]\n";
-    const std::vector<TextEdit> edits = {{Range{{1, 7}, {1, 7}}, "q"}, {Range{{1, 7}, {1, 8}}, ""},
-                                         {Range{{1, 12}, {1, 12}}, "1"}, {Range{{1, 7}, {1, 13}}, ""}};
+    const std::vector<TextEdit> edits = {{Range{{1, 7}, {1, 7}}, "q"},
+                                         {Range{{1, 7}, {1, 8}}, ""},
+                                         {Range{{1, 12}, {1, 12}}, "1"},
+                                         {Range{{1, 7}, {1, 13}}, ""}};
     std::size_t next = 0;
-    run_edits(script, static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; }, false);
+    run_edits(
+        script, static_cast<int>(edits.size()), [&](const std::string &) { return edits[next++]; }, false);
 }
 
 // The pages a random_page reaches stay reached whatever an edited link
 // reaches; a leading part of "exit" reaches no page.
 TEST(ScriptEdit, RandomPageAndExitReachAsInAWholeCheck) {
-    const std::vector<TextEdit> edits = {{Range{{4, 20}, {4, 20}}, "x"}, {Range{{4, 20}, {4, 21}}, ""},
-                                         {Range{{4, 7}, {4, 20}}, "E"}, {Range{{4, 7}, {4, 8}}, "rumour_wolves"}};
+    const std::vector<TextEdit> edits = {{Range{{4, 20}, {4, 20}}, "x"},
+                                         {Range{{4, 20}, {4, 21}}, ""},
+                                         {Range{{4, 7}, {4, 20}}, "E"},
+                                         {Range{{4, 7}, {4, 8}}, "rumour_wolves"}};
     std::size_t next = 0;
     run_edits("[page=\"start\"]\nrandom_page=\"rumour_c\"\n[endpage]\n[page=\"rumour_wolves\"]\n"
               "[goto=\"rumour_cellar\"]\n[endpage]\n[page=\"rumour_cellar\"]\n[goto=\"exit\"]\n[endpage]\n",
@@ -218,16 +222,19 @@ TEST(ScriptEdit, SuggestionsRunOutWhereAWholeCheckRunsOutOfThem) {
     ASSERT_TRUE(suggested.front());
     ASSERT_FALSE(suggested.back());  // the budget ran out on the way
     // Each check spends the whole budget: two edits, and no index compared.
-    run_edits(script, 2, [&](const std::string &text) {
-        const LineMap lines(text);
-        const std::string_view line = lines.line(text, first_link);
-        const bool broken = line.find("rum") != std::string_view::npos;
-        // Mends the first link, then breaks it again.
-        const auto begin = static_cast<std::int64_t>(line.find('"') + 1);
-        const auto end = static_cast<std::int64_t>(line.rfind('"'));
-        const auto row = static_cast<std::int64_t>(first_link);
-        return TextEdit{Range{{row, begin}, {row, end}}, broken ? "keeper_of_room_12" : "keeper_of_rum_0x"};
-    }, false);
+    run_edits(
+        script, 2,
+        [&](const std::string &text) {
+            const LineMap lines(text);
+            const std::string_view line = lines.line(text, first_link);
+            const bool broken = line.find("rum") != std::string_view::npos;
+            // Mends the first link, then breaks it again.
+            const auto begin = static_cast<std::int64_t>(line.find('"') + 1);
+            const auto end = static_cast<std::int64_t>(line.rfind('"'));
+            const auto row = static_cast<std::int64_t>(first_link);
+            return TextEdit{Range{{row, begin}, {row, end}}, broken ? "keeper_of_room_12" : "keeper_of_rum_0x"};
+        },
+        false);
 }
 
 }  // namespace

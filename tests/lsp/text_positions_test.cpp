@@ -43,9 +43,9 @@ TEST(Columns, MalformedSequencesAreOneUnitAByte) {
         const char *what;
         std::string line;
     };
-    for (const Case &c : {Case{"overlong", "\xC0\x80"}, Case{"overlong of three", "\xE0\x80\xAF"},
-                          Case{"surrogate", "\xED\xA0\x80"}, Case{"past U+10FFFF", "\xF4\x90\x80\x80"},
-                          Case{"lead of five", "\xF8\x88\x80\x80\x80"}}) {
+    for (const Case &c :
+         {Case{"overlong", "\xC0\x80"}, Case{"overlong of three", "\xE0\x80\xAF"}, Case{"surrogate", "\xED\xA0\x80"},
+          Case{"past U+10FFFF", "\xF4\x90\x80\x80"}, Case{"lead of five", "\xF8\x88\x80\x80\x80"}}) {
         const std::string line = c.line + "z";
         const auto bytes = static_cast<std::int64_t>(c.line.size());
         EXPECT_EQ(column_of(line, line.size(), Encoding::utf16), bytes + 1) << c.what;
@@ -63,7 +63,7 @@ TEST(LineMap, LinesEndAtLineFeedsWithoutTheirCarriageReturn) {
     EXPECT_EQ(lines.line(text, 2), "");
     EXPECT_EQ(lines.line(text, 3), "last");
     EXPECT_EQ(lines.line(text, 4), "");
-    EXPECT_EQ(lines.offset(text, {0, 9}, Encoding::utf16), 3u);   // clamped before "\r\n"
+    EXPECT_EQ(lines.offset(text, {0, 9}, Encoding::utf16), 3u);  // clamped before "\r\n"
     EXPECT_EQ(lines.offset(text, {3, 2}, Encoding::utf16), 12u);
     EXPECT_EQ(lines.offset(text, {7, 0}, Encoding::utf16), text.size());
     EXPECT_EQ(lines.offset(text, {-1, 5}, Encoding::utf16), 0u);
@@ -76,7 +76,7 @@ TEST(LineMap, FollowsEdits) {
         std::size_t begin, end;
         std::string typed;
     };
-    const std::vector<Case> cases = {{0, 0, "\n"}, {3, 5, ""},         {4, 9, "x\ny\n\n"}, {0, 14, "a"},
+    const std::vector<Case> cases = {{0, 0, "\n"},   {3, 5, ""},    {4, 9, "x\ny\n\n"},   {0, 14, "a"},
                                      {14, 14, "\n"}, {9, 10, "\n"}, {2, 2, "no line end"}};
     for (const Case &c : cases) {
         std::string text = "one\r\ntwo\n\nlast";
@@ -93,10 +93,10 @@ TEST(ApplyEdits, FullAndIncrementalEditsInOrder) {
     std::string text = "[page=\"start\"]\nhi \xF0\x9F\x98\x80 there\n[endpage]\n";
     apply_edits(text,
                 {
-                    {Range{{0, 7}, {0, 12}}, "shop"},         // rename the page
-                    {Range{{1, 3}, {1, 5}}, "you"},           // the emoji, two units
+                    {Range{{0, 7}, {0, 12}}, "shop"},           // rename the page
+                    {Range{{1, 3}, {1, 5}}, "you"},             // the emoji, two units
                     {Range{{2, 9}, {2, 9}}, "\n[goto=\"x\"]"},  // insert at a line's end
-                    {Range{{1, 2}, {1, 0}}, "!"},             // an end before its start inserts
+                    {Range{{1, 2}, {1, 0}}, "!"},               // an end before its start inserts
                 },
                 Encoding::utf16);
     EXPECT_EQ(text, "[page=\"shop\"]\nhi! you there\n[endpage]\n[goto=\"x\"]\n");

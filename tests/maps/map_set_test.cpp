@@ -57,8 +57,8 @@ TEST(MapSet, UsableSizesAndTheLengthsOfTheirFiles) {
     struct Case {
         maps::MapSize size;
         bool usable;
-    } cases[] = {{{1, 1}, true},           {{0, 4}, false},     {{4, 0}, false},          {{-2, -3}, false},
-                 {{most, 1}, true},        {{most + 1, 1}, false}, {{65536, 65536}, false}, {{1, -1}, false}};
+    } cases[] = {{{1, 1}, true},    {{0, 4}, false},        {{4, 0}, false},         {{-2, -3}, false},
+                 {{most, 1}, true}, {{most + 1, 1}, false}, {{65536, 65536}, false}, {{1, -1}, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height);
         EXPECT_EQ(maps::usable(c.size), c.usable);

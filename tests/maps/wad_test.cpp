@@ -115,8 +115,9 @@ TEST(Wad, WrongMagicPrintsTheWordAndPanicsNamingTheFile) {
 
         int64_t position = 0;
         uint32_t magic = 0;
-        EXPECT_EQ(FindWadEntry(reinterpret_cast<const unsigned char *>(file.data()), file.size(), "OBJECTS ",
-                               &position, &magic), -1);
+        EXPECT_EQ(FindWadEntry(reinterpret_cast<const unsigned char *>(file.data()), file.size(), "OBJECTS ", &position,
+                               &magic),
+                  -1);
         EXPECT_EQ(magic, std::stoul(word, nullptr, 16));
     }
 }

@@ -33,7 +33,7 @@ TEST(ResizePreview, FrameAndMarksOverTheOldMap) {
     const Picture picture = resize_preview(old_map, {-1, 1, 3, 2}, {{2, 0, false}, {0, 1, true}, {0, 1, false}}, 4);
     EXPECT_EQ(picture_cells(picture).x, -1);
     const Drawn d = draw(picture);
-    ASSERT_EQ(d.width, 16);  // columns -1 to 2
+    ASSERT_EQ(d.width, 16);         // columns -1 to 2
     ASSERT_EQ(d.rows.size(), 12u);  // rows 0 to 2
     const struct {
         int64_t x, y;
@@ -77,9 +77,9 @@ TEST(PictureSize, Bounds) {
         std::optional<CellWindow> frame;
         bool refused;
     } cases[] = {
-        {1000, 1000, 8, std::nullopt, false},             // 8000 x 8000 pixels
-        {1000, 1000, 9, std::nullopt, true},              // 9000 x 9000
-        {1, 1, 1, CellWindow{0, 0, 1000000, 1}, false},   // a side of a million pixels
+        {1000, 1000, 8, std::nullopt, false},            // 8000 x 8000 pixels
+        {1000, 1000, 9, std::nullopt, true},             // 9000 x 9000
+        {1, 1, 1, CellWindow{0, 0, 1000000, 1}, false},  // a side of a million pixels
         {1, 1, 1, CellWindow{0, 0, 1000001, 1}, true},
         {1, 1, 1, CellWindow{-2000000000, 0, 1, 1}, true},  // far to the left
         {1, 1, 256, CellWindow{0, 0, int64_t{1} << 32, 1}, true},

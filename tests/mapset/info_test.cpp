@@ -74,7 +74,11 @@ TEST(MapInfo, BaseNameDropsAFinalMapInAnyCase) {
 TEST(MapInfo, ObjectsOutsideTheMap) {
     testkit::TempDir dir;
     const std::string base = dir.file("m");
-    map_set::write(base, {3, 2, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 1}, {9, 9, 9, 9, 9, 9},
+    map_set::write(base, {3,
+                          2,
+                          {1, 2, 3, 4, 5, 6},
+                          {0, 0, 0, 0, 0, 1},
+                          {9, 9, 9, 9, 9, 9},
                           {{0, 0}, {2, 1}, {3, 1}, {65535, 0}, {-1, 1}}});
     const json doc = info_json(base, 0);  // outside is reported, not a failed check
     std::vector<bool> inside;
@@ -96,16 +100,20 @@ struct Broken {
 };
 
 const Broken broken_sets[] = {
-    {"MapSignature", ".map", [](std::string &b) { b[39] = 'x'; }, 1, "signature", "not the signature of this kind of map file"},
-    {"RoofSignature", ".mz2", [](std::string &b) { b[0] = 't'; }, 1, "signature", "not the signature of this kind of map file"},
+    {"MapSignature", ".map", [](std::string &b) { b[39] = 'x'; }, 1, "signature",
+     "not the signature of this kind of map file"},
+    {"RoofSignature", ".mz2", [](std::string &b) { b[0] = 't'; }, 1, "signature",
+     "not the signature of this kind of map file"},
     {"VersionLittleEndian", ".map", [](std::string &b) { b.replace(40, 4, "\x05\x00\x5e\xf1", 4); }, 1, "version",
      "0x5005EF1, 0xF15E0005 expected"},
     {"ShortTiles", ".map", [](std::string &b) { b.resize(b.size() - 1); }, 1, "length",
      "203 bytes, 204 bytes expected (192 + 2 x width x height)"},
     {"ShortLights", ".mz3", [](std::string &b) { b.resize(43); }, 1, "length",
      "43 bytes, 46 bytes expected (40 + width x height)"},
-    {"LongRoofs", ".mz2", [](std::string &b) { b += "zz"; }, 1, "length", "48 bytes, 46 bytes expected (40 + width x height)"},
-    {"NoSize", ".map", [](std::string &b) { map_bytes::set32(b, 44, 0); }, 1, "size", "0 x 2, not a size a map can have"},
+    {"LongRoofs", ".mz2", [](std::string &b) { b += "zz"; }, 1, "length",
+     "48 bytes, 46 bytes expected (40 + width x height)"},
+    {"NoSize", ".map", [](std::string &b) { map_bytes::set32(b, 44, 0); }, 1, "size",
+     "0 x 2, not a size a map can have"},
     {"WadMagic", ".mz1", [](std::string &b) { b.replace(40, 4, "DAWP"); }, 1, "container",
      "word 0x50574144 at byte 40, not \"PWAD\""},
     {"NoObjectsLump", ".mz1", [](std::string &b) { b.replace(b.size() - 8, 8, std::string("OBJECTS\0", 8)); }, 1,

@@ -34,7 +34,8 @@ inline void write(const std::string &base, const Grid &g) {
     for (size_t i = 0; i < g.objects.size(); ++i)
         records.push_back(map_bytes::object_record(g.objects[i].x, g.objects[i].y, static_cast<uint32_t>(i)));
     const auto count = static_cast<int32_t>(records.size());
-    testkit::write_file(base + ".mz1", map_bytes::wad({{"MAPINFO", "info"}, {"OBJECTS ", map_bytes::objects_lump(count, records)}}));
+    testkit::write_file(base + ".mz1",
+                        map_bytes::wad({{"MAPINFO", "info"}, {"OBJECTS ", map_bytes::objects_lump(count, records)}}));
 }
 
 inline testkit::Outcome zal(const std::vector<std::string> &args) { return testkit::run(ZAL_PATH, args); }

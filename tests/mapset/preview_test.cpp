@@ -65,8 +65,8 @@ TEST(MapPreview, OptionNumbersAreDecimal) {
 TEST(MapPreview, CommittedPicturesAreCurrent) {
     testkit::TempDir dir;
     const Image map = preview(sample, dir, {"--scale", "12"});
-    const auto cut = map_set::zal({"resize", sample, "--size", "16x12", "--offset", "4,2", "--output",
-                                   dir.file("cut"), "--dry-run", "--preview", dir.file("cut.png"), "--scale", "12"});
+    const auto cut = map_set::zal({"resize", sample, "--size", "16x12", "--offset", "4,2", "--output", dir.file("cut"),
+                                   "--dry-run", "--preview", dir.file("cut.png"), "--scale", "12"});
     ASSERT_EQ(cut.status, 0) << cut.out;
     for (const auto &[now, committed] : {std::pair{map, std::string("village-preview.png")},
                                          {map_set::decode(dir.file("cut.png")), "village-cut-preview.png"}}) {
@@ -88,7 +88,7 @@ TEST(MapPreview, TileColoursAreFixedAndNeverBlack) {
 
 struct LayerCase {
     const char *layers;
-    int x, y;  // cell of the sample map, drawn at 8 pixels
+    int x, y;    // cell of the sample map, drawn at 8 pixels
     int px, py;  // pixel inside it
     Rgb expected;
 };
@@ -119,14 +119,38 @@ class Tileset : public testing::Test {
 protected:
     void SetUp() override {
         map_set::write(base, {3, 2, {0, 1, 5, 9, 4, 1}, {0, 0, 0, 0, 0, 0}, {255, 255, 255, 255, 255, 0}, {}});
-        const auto made = testkit::run("/usr/bin/env", {"convert", "-size", "12x8", "xc:black", "+antialias",
-                                                         "-fill", "#FF0000", "-draw", "rectangle 4,0 5,3",
-                                                         "-fill", "#0000FF", "-draw", "rectangle 6,0 7,3",
-                                                         "-fill", "#00C000", "-draw", "rectangle 8,0 11,3",
-                                                         "-fill", "#E0E000", "-draw", "rectangle 0,4 3,7",
-                                                         "-fill", "#808080", "-draw", "rectangle 4,4 7,5",
-                                                         "-fill", "#FFFFFF", "-draw", "rectangle 8,4 11,7",
-                                                         "-type", "truecolor", tiles});
+        const auto made = testkit::run("/usr/bin/env", {"convert",
+                                                        "-size",
+                                                        "12x8",
+                                                        "xc:black",
+                                                        "+antialias",
+                                                        "-fill",
+                                                        "#FF0000",
+                                                        "-draw",
+                                                        "rectangle 4,0 5,3",
+                                                        "-fill",
+                                                        "#0000FF",
+                                                        "-draw",
+                                                        "rectangle 6,0 7,3",
+                                                        "-fill",
+                                                        "#00C000",
+                                                        "-draw",
+                                                        "rectangle 8,0 11,3",
+                                                        "-fill",
+                                                        "#E0E000",
+                                                        "-draw",
+                                                        "rectangle 0,4 3,7",
+                                                        "-fill",
+                                                        "#808080",
+                                                        "-draw",
+                                                        "rectangle 4,4 7,5",
+                                                        "-fill",
+                                                        "#FFFFFF",
+                                                        "-draw",
+                                                        "rectangle 8,4 11,7",
+                                                        "-type",
+                                                        "truecolor",
+                                                        tiles});
         ASSERT_EQ(made.status, 0);
         tileset = map_set::decode(tiles);
         ASSERT_EQ(tileset.width, 12);
@@ -193,7 +217,9 @@ TEST_F(Tileset, Refusals) {
         {{base, "-o", png, "--layers", "tiles,walls"}, 2, "walls not in"},
         {{base, "-o", png, "--scale", "0"}, 2, "--scale"},
         {{base, "-o", png, "--scale", "0x4"}, 2, "--scale: Value 0x4 is not a decimal number"},
-        {{base, "-o", png, "--tileset", tiles, "--tile-size", "+4"}, 2, "--tile-size: Value +4 is not a decimal number"},
+        {{base, "-o", png, "--tileset", tiles, "--tile-size", "+4"},
+         2,
+         "--tile-size: Value +4 is not a decimal number"},
         {{base, "-o", png, "--tileset", dir.file("none.pcx"), "--tile-size", "4"}, 2, "cannot open the tileset"},
         {{base, "-o", png, "--tileset", dir.file("tiles.png"), "--tile-size", "4"}, 2, "is not named as a CEL"},
         {{base, "-o", png, "--tileset", tiles, "--tile-size", "9"}, 2, "holds no tile of 9 pixels"},
@@ -220,7 +246,8 @@ TEST_F(Tileset, Refusals) {
     EXPECT_EQ(map_set::decode(png).at(8, 0), rgb(zal::mapset::tile_colour(1)));
     // Nothing but the picture is left in the folder.
     int files = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(dir.path())) files += entry.path().extension() == ".png";
+    for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.path().extension() == ".png";
     EXPECT_EQ(files, 2);  // out.png and the renamed tileset
 }
 
@@ -291,7 +318,8 @@ TEST(PictureInterrupted, NoTemporaryIsLeft) {
         const char *outcome;
     } commands[] = {
         {"map preview", {"map", "preview"}, "the picture was not written"},
-        {"resize --dry-run --preview", {"resize", "--size", "100x100", "--output", dir.file("new"), "--dry-run"},
+        {"resize --dry-run --preview",
+         {"resize", "--size", "100x100", "--output", dir.file("new"), "--dry-run"},
          "the map was not resized"},
         {"resize --preview", {"resize", "--size", "100x100", "--output", dir.file("new")}, "the map was not resized"},
     };
@@ -332,9 +360,12 @@ TEST(PictureInPlace, SyncedBeforeTheMoveAndTheFolderAfterIt) {
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
         if (std::regex_search(line, m, sync))
-            events.push_back(m[1] == dir.path().string() ? "sync folder" : "sync " + m[1].str().substr(dir.path().string().size() + 1, 12));
+            events.push_back(m[1] == dir.path().string()
+                                 ? "sync folder"
+                                 : "sync " + m[1].str().substr(dir.path().string().size() + 1, 12));
         else if (std::regex_search(line, m, move))
-            events.push_back("move " + m[1].str().substr(m[1].str().rfind('/') + 1, 12) + " " + m[2].str().substr(m[2].str().rfind('/') + 1));
+            events.push_back("move " + m[1].str().substr(m[1].str().rfind('/') + 1, 12) + " " +
+                             m[2].str().substr(m[2].str().rfind('/') + 1));
     }
     const std::vector<std::string> want{"sync out.png.tmp-", "move out.png.tmp- out.png", "sync folder"};
     EXPECT_EQ(events, want);
@@ -386,9 +417,9 @@ TEST_F(ZalResizePreview, FrameAndMarksOfACut) {
     EXPECT_EQ(image.at(8, 12), rgb(tile_colour(33)));  // row 3, below the frame
     EXPECT_EQ(image.at(7, 7), rgb(tile_colour(12)));   // inside the frame, beside the kept object's mark
     EXPECT_EQ(image.at(0, 0), rgb(tile_colour(1)));
-    EXPECT_EQ(image.at(6, 6), rgb(object_mark));       // (1, 1) stays
-    EXPECT_EQ(image.at(2, 14), rgb(leaving_mark));     // (0, 3) leaves
-    EXPECT_EQ(image.at(22, 2), rgb(leaving_mark));     // (5, 0) leaves
+    EXPECT_EQ(image.at(6, 6), rgb(object_mark));    // (1, 1) stays
+    EXPECT_EQ(image.at(2, 14), rgb(leaving_mark));  // (0, 3) leaves
+    EXPECT_EQ(image.at(22, 2), rgb(leaving_mark));  // (5, 0) leaves
 }
 
 // An extension beyond the old map: the cells there are the grey checker
@@ -413,7 +444,8 @@ TEST_F(ZalResizePreview, DrawnBeforeTheRun) {
     const auto o = resize({"--size", "4x3", "--offset", "1,0", "--preview", png, "--scale", "4"});
     ASSERT_EQ(o.status, 0) << o.out;
     EXPECT_NE(o.out.find("Preview of the resize: '" + png + "'\n"), std::string::npos) << o.out;
-    const auto in_place = zal_all_output({"resize", base, "--output", base, "--force", "--size", "2x2", "--preview", png});
+    const auto in_place =
+        zal_all_output({"resize", base, "--output", base, "--force", "--size", "2x2", "--preview", png});
     ASSERT_EQ(in_place.status, 0) << in_place.out;
     EXPECT_EQ(map_set::decode(png).width, 6 * 8);  // the old 6 x 4 map at the default scale
     EXPECT_EQ(testkit::read_file(base + ".mz2").size(), 40u + 4);

@@ -27,23 +27,22 @@ TEST(CommandLine, EachFileGetsItsOwnReport) {
     std::filesystem::create_directory(dir.file("folder"));
     const testkit::Outcome o = lint::run_in(dir, {"one.txt", "missing.txt", "folder", "two.txt"});
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out,
-              "Checking one.txt\n"
-              "Page 'b' not found in link at line 2 in page 'a'\n"
-              "1 errors found\n"
-              "Checking missing.txt\n"
-              "Cannot open file missing.txt\n"
-              "Checking folder\n"
-              "Cannot open file folder\n"
-              "Checking two.txt\n"
-              "Page 'a' not found in link at line 2 in page 'b'\n"
-              "1 errors found\n");
+    EXPECT_EQ(o.out, "Checking one.txt\n"
+                     "Page 'b' not found in link at line 2 in page 'a'\n"
+                     "1 errors found\n"
+                     "Checking missing.txt\n"
+                     "Cannot open file missing.txt\n"
+                     "Checking folder\n"
+                     "Cannot open file folder\n"
+                     "Checking two.txt\n"
+                     "Page 'a' not found in link at line 2 in page 'b'\n"
+                     "1 errors found\n");
 }
 
 // Random bytes laced with every tag: the check must end normally.
 TEST(CommandLine, ArbitraryBytesNeverCrash) {
-    const char *pieces[] = {"[page=\"", "[endpage]", "[goto=\"", "[linkto=\"", "[nextpage=\"",
-                            "[append=\"", "random_page=\"", "\"", "\n"};
+    const char *pieces[] = {"[page=\"",   "[endpage]",      "[goto=\"", "[linkto=\"", "[nextpage=\"",
+                            "[append=\"", "random_page=\"", "\"",       "\n"};
     std::mt19937 random(7);
     std::string script;
     while (script.size() < 200000) {

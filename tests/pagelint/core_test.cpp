@@ -91,8 +91,7 @@ TEST(Core, WarningsOfEachRule) {
          "[page=\"a\"]\n[GOTO=\"a\"]\nsay [Page=\"b\"] random_Page=\"x\"\n[endpage]\n",
          {"begin s", "2:0-7 warning tag-case '[GOTO=\"' fix:[goto=\"",
           "3:4-11 warning tag-case '[Page=\"' fix:[page=\"",
-          "3:15-28 warning tag-case 'random_Page=\"' fix:random_page=\"", "4:0-9 error page-no-links",
-          "end 1e 3w"}},
+          "3:15-28 warning tag-case 'random_Page=\"' fix:random_page=\"", "4:0-9 error page-no-links", "end 1e 3w"}},
         // The nearest names by folded edit distance, a swap counting once.
         {"suggestions",
          "[page=\"Shop\"]\n[goto=\"shpo\"]\n[goto=\"zzzzzz\"]\n[goto=\"shox\"]\n[goto=\"shot\"]\n"
@@ -125,9 +124,9 @@ TEST(Core, LegacyErrorsCarryColumnsAndPages) {
 TEST(Core, RuleSetsTurnRulesOffAndWarningsIntoErrors) {
     const std::string script = "[page=\"a\"]\n[goto=\"a\"]\n[endpage]\n[page=\"A\"]\n[goto=\"shpo\"]\n[endpage]\n"
                                "[page=\"shop\"]\n[goto=\"a\"]\n[endpage]\n";
-    EXPECT_EQ(check(script), (Events{"begin s", "4:7-8 warning page-duplicate 'A' note:1",
-                                     "5:7-11 error link-unknown 'shpo' fix:shop",
-                                     "7:7-11 warning page-unreachable 'shop'", "end 1e 2w"}));
+    EXPECT_EQ(check(script),
+              (Events{"begin s", "4:7-8 warning page-duplicate 'A' note:1", "5:7-11 error link-unknown 'shpo' fix:shop",
+                      "7:7-11 warning page-unreachable 'shop'", "end 1e 2w"}));
     RuleSet strict = RuleSet::standard();
     strict.enable(*rule_named("page-duplicate"), false);
     strict.warnings_as_errors();
@@ -173,9 +172,9 @@ TEST(Core, CheckerReusedGivesTheEventsOfFreshChecks) {
     big += "[page=\"ROOM12\"]\n[append=\"roo\"]\n[endpage]\n";
     ASSERT_GT(big.size(), ScriptInput::small_file);  // read in blocks, once for each pass
     const std::vector<std::string> scripts = {
-        big, "[page=\"a\"]\n[page=\"b\"]\n[goto=\"room1\"]\n[endpage]\n[page=\"c\"]\n[endpage]\n", "no tags\n",
-        "[page=\"shop\n[goto=\"shpo\"]\n[page=\"shop\"]\n[endpage]\n", big,
-        "[page=\"a\"]\n[goto=\"b\"]\n[endpage]\n"};
+        big,         "[page=\"a\"]\n[page=\"b\"]\n[goto=\"room1\"]\n[endpage]\n[page=\"c\"]\n[endpage]\n",
+        "no tags\n", "[page=\"shop\n[goto=\"shpo\"]\n[page=\"shop\"]\n[endpage]\n",
+        big,         "[page=\"a\"]\n[goto=\"b\"]\n[endpage]\n"};
     const RuleSet sets[] = {RuleSet::standard(), RuleSet::legacy()};
     Checker checker;
     for (const RuleSet &rules : sets) {
@@ -229,7 +228,8 @@ TEST(Core, LeadingRangesAgreeWithLinearScan) {
         return w;
     };
     std::vector<std::string> names;
-    for (int i = 0; i < 300; ++i) names.push_back(i % 3 ? "abababababababab"s.substr(0, random() % 17) + word(6) : word(20));
+    for (int i = 0; i < 300; ++i)
+        names.push_back(i % 3 ? "abababababababab"s.substr(0, random() % 17) + word(6) : word(20));
     PageTable table(true);
     for (std::size_t i = 0; i < names.size(); ++i) table.add({names[i], static_cast<std::int64_t>(i + 1), 0});
     table.sort();

@@ -59,9 +59,9 @@ const std::string kScript = "Prose before the first page.\n"
 
 struct Edit {
     const char *kind;
-    std::string find;         // the first place of this text, then the offset in it
+    std::string find;  // the first place of this text, then the offset in it
     std::size_t offset;
-    std::size_t taken;        // bytes taken out there
+    std::size_t taken;  // bytes taken out there
     std::string replacement;
 };
 
@@ -133,8 +133,8 @@ TEST(ScriptDocument, EditsOneAfterAnotherNeedNoWholeCheck) {
 TEST(ScriptDocument, NamesChangedLookUpOnlyTheLinksNextToThem) {
     std::string script;
     for (int i = 0; i < 300; ++i)
-        script += "[page=\"room_" + std::to_string(1000 + i) + "\"]\n[goto=\"room_" + std::to_string(1000 + (i + 1) % 300) +
-                  "\"]\n[linkto=\"exit\"]\n[endpage]\n";
+        script += "[page=\"room_" + std::to_string(1000 + i) + "\"]\n[goto=\"room_" +
+                  std::to_string(1000 + (i + 1) % 300) + "\"]\n[linkto=\"exit\"]\n[endpage]\n";
     const RuleSet rules = RuleSet::standard();
     const std::vector<Edit> edits = {
         {"a page renamed", "[page=\"room_1150\"]", 12, 0, "x"},

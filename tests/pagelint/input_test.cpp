@@ -8,12 +8,10 @@
 
 namespace {
 
-const std::string script =
-    "[page=\"start\"]\n[goto=\"shpo\"]\n[endpage]\n[page=\"shop\"]\ntext\n[endpage]\n";
-const std::string report =
-    "Page 'shpo' not found in link at line 2 in page 'start'\n"
-    "Page 'shop' has no links at line 6\n"
-    "2 errors found\n";
+const std::string script = "[page=\"start\"]\n[goto=\"shpo\"]\n[endpage]\n[page=\"shop\"]\ntext\n[endpage]\n";
+const std::string report = "Page 'shpo' not found in link at line 2 in page 'start'\n"
+                           "Page 'shop' has no links at line 6\n"
+                           "2 errors found\n";
 
 testkit::Outcome shell(const testkit::TempDir &dir, const std::string &command, const std::string &input = "") {
     return testkit::run("/bin/sh", {"-c", command}, input, dir.path().string());
@@ -44,10 +42,9 @@ TEST(Inputs, UnreadableInputsAreNotChecked) {
     std::filesystem::create_directory(dir.file("folder"));
     const testkit::Outcome o = lint::run_in(dir, {"folder", "/proc/self/mem", "missing.txt"});
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out,
-              "Checking folder\nCannot open file folder\n"
-              "Checking /proc/self/mem\nCannot open file /proc/self/mem\n"
-              "Checking missing.txt\nCannot open file missing.txt\n");
+    EXPECT_EQ(o.out, "Checking folder\nCannot open file folder\n"
+                     "Checking /proc/self/mem\nCannot open file /proc/self/mem\n"
+                     "Checking missing.txt\nCannot open file missing.txt\n");
 }
 
 }  // namespace

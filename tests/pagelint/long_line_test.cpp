@@ -17,11 +17,11 @@ TEST(LongLines, CountAsOneLineAndKeepNamesWhole) {
     script += "[page=\"big\"]" + std::string(3 << 20, 'y') + "[goto=\"nowhere\"]\n";
     script += "[endpage]\n";
     script += "[goto=\"q\"]\n";
-    EXPECT_EQ(lint::report_of(script),
-              "Page '" + name + "z' not found in link at line 4 in page '" + name + "'\n"
-              "Page 'nowhere' not found in link at line 6 in page 'big'\n"
-              "Page 'q' not found in link at line 8 in page '<unknown>'\n"
-              "3 errors found\n");
+    EXPECT_EQ(lint::report_of(script), "Page '" + name + "z' not found in link at line 4 in page '" + name +
+                                           "'\n"
+                                           "Page 'nowhere' not found in link at line 6 in page 'big'\n"
+                                           "Page 'q' not found in link at line 8 in page '<unknown>'\n"
+                                           "3 errors found\n");
 }
 
 // Megabytes of lines of every length up to a few hundred bytes: wherever
@@ -33,8 +33,7 @@ TEST(LongLines, TagsAreFoundWhereverTheFileIsSplit) {
         const std::string pad(static_cast<size_t>(line % 251), ' ');
         const std::string target(static_cast<size_t>(line % 37 + 1), 'q');
         script += pad + "[goto=\"" + target + "\"]" + pad + "\n";
-        report += "Page '" + target + "' not found in link at line " + std::to_string(line) +
-                  " in page 'a'\n";
+        report += "Page '" + target + "' not found in link at line " + std::to_string(line) + " in page 'a'\n";
     }
     EXPECT_EQ(lint::report_of(script), report + "19998 errors found\n");
 }

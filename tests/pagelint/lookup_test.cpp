@@ -54,8 +54,7 @@ TEST(Lookup, AgreesWithLinearScan) {
         if (!accepted) {
             ++errors;
             report += "Page '" + lint::shown(target) + "' not found in link at line " +
-                      std::to_string(first_link_line + i) + " in page '" + lint::shown(names.back()) +
-                      "'\n";
+                      std::to_string(first_link_line + i) + " in page '" + lint::shown(names.back()) + "'\n";
         }
     }
     ASSERT_GT(errors, 100);

@@ -18,22 +18,15 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 class Report : public testing::TestWithParam<Case> {};
 
-TEST_P(Report, MatchesByteForByte) {
-    EXPECT_EQ(lint::report_of(GetParam().script), GetParam().report);
-}
+TEST_P(Report, MatchesByteForByte) { EXPECT_EQ(lint::report_of(GetParam().script), GetParam().report); }
 
 const Case cases[] = {
-    {"clean_script",
-     "[page=\"a\"]\n[goto=\"a\"]\n[endpage]\n",
-     "No errors\n"},
-    {"no_declaration",
-     "hello\n[page=x]\n[goto=\"a\"]\n[endpage]\n",
-     "No pages defined!\n"},
+    {"clean_script", "[page=\"a\"]\n[goto=\"a\"]\n[endpage]\n", "No errors\n"},
+    {"no_declaration", "hello\n[page=x]\n[goto=\"a\"]\n[endpage]\n", "No pages defined!\n"},
     {"empty_file", "", "No pages defined!\n"},
     // The unclosed declaration is reported first, leaves an empty slot that
     // does not make "lost" valid, and names its page with the line end.
-    {"unclosed_declaration",
-     "[page=\"start\"]\n[goto=\"lost\"]\n[endpage]\n[page=\"lost\n[endpage]\n",
+    {"unclosed_declaration", "[page=\"start\"]\n[goto=\"lost\"]\n[endpage]\n[page=\"lost\n[endpage]\n",
      "No ending quote in page declaration at line 4\n"
      "Page 'lost' not found in link at line 2 in page 'start'\n"
      "Page 'lost\n' has no links at line 5\n"
@@ -46,8 +39,7 @@ const Case cases[] = {
      "Page 'a' has no links at line 3\n"
      "Page '<unknown>' has no links at line 4\n"
      "2 errors found\n"},
-    {"declaration_link_and_end_on_one_line",
-     "[page=\"a\"] [goto=\"nowhere\"] [endpage]\n[endpage]\n",
+    {"declaration_link_and_end_on_one_line", "[page=\"a\"] [goto=\"nowhere\"] [endpage]\n[endpage]\n",
      "Page 'a' has no links at line 1\n"
      "Page 'nowhere' not found in link at line 1 in page '<unknown>'\n"
      "2 errors found\n"},
@@ -73,8 +65,7 @@ const Case cases[] = {
      "[page=\"a\"]\n[goto=\"a\"] [goto=\"b\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
      "Page 'a\"] [goto=\"b' not found in link at line 2 in page 'a'\n"
      "1 errors found\n"},
-    {"unclosed_link_still_counts",
-     "[page=\"a\"]\n[goto=\"a\n[endpage]\n",
+    {"unclosed_link_still_counts", "[page=\"a\"]\n[goto=\"a\n[endpage]\n",
      "No ending quote in link at line 2 in page 'a'\n"
      "1 errors found\n"},
     {"leading_parts_of_names_and_exit",
@@ -106,12 +97,10 @@ const Case cases[] = {
      "2 errors found\n"},
     // A page left open is never tested: not at the next declaration, not at
     // the end of the file.
-    {"open_pages_are_not_tested",
-     "[page=\"a\"]\n[goto=\"a\"]\n[page=\"b\"]\n[endpage]\n[page=\"c\"]\n",
+    {"open_pages_are_not_tested", "[page=\"a\"]\n[goto=\"a\"]\n[page=\"b\"]\n[endpage]\n[page=\"c\"]\n",
      "Page 'b' has no links at line 4\n"
      "1 errors found\n"},
-    {"last_line_without_line_end",
-     "[page=\"a\"]\n[goto=\"a\"]\n[endpage]\n[page=\"b [endpage]",
+    {"last_line_without_line_end", "[page=\"a\"]\n[goto=\"a\"]\n[endpage]\n[page=\"b [endpage]",
      "No ending quote in page declaration at line 4\n"
      "Page 'b [endpage]' has no links at line 4\n"
      "2 errors found\n"},

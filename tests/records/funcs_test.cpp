@@ -28,7 +28,8 @@ static_assert(offsetof(FUNCS, runtime788) == 788 && offsetof(FUNCS, block792) ==
 static_assert(offsetof(FUNCS, runtime824) == 824);
 
 std::vector<int32_t *> runtime_fields(FUNCS &f) {
-    std::vector<int32_t *> fields{&f.runtime36, &f.runtime668, &f.runtime712, &f.runtime752, &f.runtime788, &f.runtime824};
+    std::vector<int32_t *> fields{&f.runtime36,  &f.runtime668, &f.runtime712,
+                                  &f.runtime752, &f.runtime788, &f.runtime824};
     for (auto &entry : f.entries) fields.push_back(&entry.runtime);
     return fields;
 }
@@ -47,7 +48,8 @@ std::string image(FUNCS f) {
 }
 
 void expect_runtime(FUNCS &f, int32_t value) {
-    for (int32_t *field : runtime_fields(f)) EXPECT_EQ(*field, value) << "at " << reinterpret_cast<char *>(field) - reinterpret_cast<char *>(&f);
+    for (int32_t *field : runtime_fields(f))
+        EXPECT_EQ(*field, value) << "at " << reinterpret_cast<char *>(field) - reinterpret_cast<char *>(&f);
 }
 
 constexpr int32_t kept = 0x66666666;

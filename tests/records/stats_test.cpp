@@ -43,8 +43,8 @@ protected:
 
     // The current form of sample() with the given id and run-time words.
     static std::string stored(uint32_t id, uint32_t runtime = 0) {
-        return words({100, 101, 102, 103, 104, static_cast<uint32_t>(-5), 106, 107, 108, 109, 110, 111,
-                      id, 113, 114, runtime, runtime});
+        return words({100, 101, 102, 103, 104, static_cast<uint32_t>(-5), 106, 107, 108, 109, 110, 111, id, 113, 114,
+                      runtime, runtime});
     }
 
     static void expect_sample_words(const STATS &s) {

@@ -22,17 +22,16 @@ const Damage damages[] = {
      "the file ends inside the header record: 100 bytes, 192 expected (40 + 152)", false},
     {"a .map shorter than its size", [](Files &f, const Objects &) { f.map.resize(213); }, "old.map",
      "213 bytes, 216 expected (192 + 2 x width x height)", false},
-    {"a .mz2 a cell short", [](Files &f, const Objects &) { f.mz2.pop_back(); }, "old.mz2", "51" + short_layer,
-     false},
+    {"a .mz2 a cell short", [](Files &f, const Objects &) { f.mz2.pop_back(); }, "old.mz2", "51" + short_layer, false},
     {"a .mz3 of its signature alone", [](Files &f, const Objects &) { f.mz3.resize(40); }, "old.mz3",
      "40" + short_layer, false},
     {"a lump directory cut short", [](Files &f, const Objects &) { f.mz1.resize(f.mz1.size() - 8); }, "old.mz1",
      "the lump directory lies outside the file", true},
-    {"more records than the lump holds", [](Files &f, const Objects &o) { set32(f.mz1, o.lumps_at[1], 8); },
-     "old.mz1", "the \"OBJECTS \" lump runs past the end of the file", false},
+    {"more records than the lump holds", [](Files &f, const Objects &o) { set32(f.mz1, o.lumps_at[1], 8); }, "old.mz1",
+     "the \"OBJECTS \" lump runs past the end of the file", false},
     {"a lump past the end of the file",
-     [](Files &f, const Objects &) { set32(f.mz1, f.mz1.size() - 16, static_cast<uint32_t>(f.mz1.size())); },
-     "old.mz1", "the \"OBJECTS \" lump runs past the end of the file", false},
+     [](Files &f, const Objects &) { set32(f.mz1, f.mz1.size() - 16, static_cast<uint32_t>(f.mz1.size())); }, "old.mz1",
+     "the \"OBJECTS \" lump runs past the end of the file", false},
 };
 
 Finished zal_resize(const testkit::TempDir &dir, std::vector<std::string> args) {
@@ -95,7 +94,8 @@ TEST(Damaged, EachDamagedFileIsNamed) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "zal: error: 'old.map' is damaged: 215 bytes, 216 expected (192 + 2 x width x height); "
                      "--allow-damaged resizes it as it is\n"
-                     "zal: error: 'old.mz3' is damaged: 51" + short_layer + "; --allow-damaged resizes it as it is\n");
+                     "zal: error: 'old.mz3' is damaged: 51" +
+                         short_layer + "; --allow-damaged resizes it as it is\n");
 }
 
 }  // namespace

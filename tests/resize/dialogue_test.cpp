@@ -33,7 +33,8 @@ const Dialogue dialogues[] = {
      sizes({{4, 3}, {5, 2}, {5, 2}, {3, 2}}) + x_prompt + y_prompt, 3, 2, 0, 0},
     {"offsets that aren't numbers are asked again", "3\n2\ny\nleft\n-1\nup 5\n2\nnew\n",
      sizes({{3, 2}}) + x_prompt + x_prompt + y_prompt + y_prompt, 3, 2, -1, 2},
-    {"sizes that can't be made are explained", "0\n3\ny\n-2\n-2\ny\n40000\n40000\nY\n99999999999\n1\ny\n2\n2\ny\n0\n0\nnew\n",
+    {"sizes that can't be made are explained",
+     "0\n3\ny\n-2\n-2\ny\n40000\n40000\nY\n99999999999\n1\ny\n2\n2\ny\n0\n0\nnew\n",
      sizes({{0, 3}}) + refused + sizes({{-2, -2}}) + refused + sizes({{40000, 40000}}) + refused +
          sizes({{2147483647, 1}}) + refused + sizes({{2, 2}}) + x_prompt + y_prompt,
      2, 2, 0, 0},

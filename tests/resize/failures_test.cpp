@@ -139,7 +139,8 @@ TEST(Failures, OverlongBaseNamesAreRefusedBeforeAnythingIsWritten) {
 
     o = resize(dir, "old", answers(3, 2, 0, 0, std::string(252, 'b')));
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.out, banner + loaded(3, 2) + size_prompts + confirm(3, 2) + x_prompt + y_prompt + name_prompt + refused);
+    EXPECT_EQ(o.out,
+              banner + loaded(3, 2) + size_prompts + confirm(3, 2) + x_prompt + y_prompt + name_prompt + refused);
     EXPECT_EQ(listing(dir).size(), 4u);
 
     // 251 characters and the extension fill a file name exactly.

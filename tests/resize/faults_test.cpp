@@ -91,7 +91,7 @@ private:
     bool mounted_ = false;
 };
 
-#define SKIP_WITHOUT(disk) \
+#define SKIP_WITHOUT(disk)                                                                                             \
     if (!(disk).mounted()) GTEST_SKIP() << "a tmpfs in a private mount namespace needs root with CAP_SYS_ADMIN"
 
 // Bytes rounded up to whole pages, the unit in which a tmpfs fills.
@@ -200,9 +200,9 @@ TEST_P(Faults, WriteStoppedByAFileSizeLimit) {
         const auto o = limited({RESIZE_PATH, "old"}, s.answers());
         expect_failed(o, unable_to_write(s.output + passes[c.pass], "File too large"), dir, before, s);
         // zal resize stops at the same write, and says so in one line.
-        const auto z = limited({ZAL_PATH, "resize", "old", "--size", "64x64", "--offset", "3,-2", "--output",
-                                s.output.c_str(), "--force"},
-                               "");
+        const auto z = limited(
+            {ZAL_PATH, "resize", "old", "--size", "64x64", "--offset", "3,-2", "--output", s.output.c_str(), "--force"},
+            "");
         EXPECT_EQ(z.status, 1);
         EXPECT_EQ(z.out, "");
         EXPECT_EQ(z.err, "zal: error: " + s.output + passes[c.pass] + ": cannot write it: File too large\n");

@@ -37,11 +37,11 @@ struct Cut {
 // Kills the run at that rename of its switch; the journal's own move is the
 // first, then .map, .mz2, .mz1 and .mz3.
 void kill_at_rename(const testkit::TempDir &dir, const Cut &cut, int rename) {
-    const Finished killed = run_in(dir,
-                                   {"env", sanitizer_options("detect_leaks=0"), "strace", "-o", "/dev/null", "-e",
-                                    "trace=rename", "-e", "inject=rename:signal=KILL:when=" + std::to_string(rename),
-                                    RESIZE_PATH, "old"},
-                                   cut.input);
+    const Finished killed =
+        run_in(dir,
+               {"env", sanitizer_options("detect_leaks=0"), "strace", "-o", "/dev/null", "-e", "trace=rename", "-e",
+                "inject=rename:signal=KILL:when=" + std::to_string(rename), RESIZE_PATH, "old"},
+               cut.input);
     ASSERT_EQ(killed.status, 128 + SIGKILL) << killed.err;
 }
 
@@ -60,8 +60,8 @@ std::vector<std::string> lines_after(const std::string &lead, const std::string 
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
         if (line.starts_with(lead))
-            lines.push_back(
-                std::regex_replace(line.substr(lead.size()), std::regex(R"(\.resize-[0-9a-f]{16}-\w{6})"), ".resize-…"));
+            lines.push_back(std::regex_replace(line.substr(lead.size()), std::regex(R"(\.resize-[0-9a-f]{16}-\w{6})"),
+                                               ".resize-…"));
     return lines;
 }
 
@@ -75,7 +75,7 @@ struct State {
     const char *what;
     int kill_at;  // 0: no run
     std::function<void(const testkit::TempDir &, const Cut &)> then;
-    std::string recover_would;  // what `zal map info` says `zal recover` would do
+    std::string recover_would;             // what `zal map info` says `zal recover` would do
     std::vector<std::string> differences;  // none: the journal is replayed
     bool whole_after_discard;
 };
@@ -83,20 +83,26 @@ struct State {
 const std::string changes_nothing = "change nothing and fail, as these files are not as that run left them:";
 
 const State states[] = {
-    {"killed after two of four moves, then the set restored from a backup", 4,
-     [](const testkit::TempDir &dir, const Cut &cut) { write_set(dir.file("old"), cut.old); }, changes_nothing,
+    {"killed after two of four moves, then the set restored from a backup",
+     4,
+     [](const testkit::TempDir &dir, const Cut &cut) { write_set(dir.file("old"), cut.old); },
+     changes_nothing,
      {"old.map: that run's new file, now 8384 bytes where it had 7632",
       "old.mz2: that run's new file, now 4136 bytes where it had 3760", "old.mz1: the old file, modified since",
       "old.mz3: the old file, modified since"},
      true},
-    {"killed before the first move, then the map edited", 2,
+    {"killed before the first move, then the map edited",
+     2,
      [](const testkit::TempDir &dir, const Cut &cut) {
          std::string map = cut.old.map;
          map[map.size() - 2] ^= 1;
          testkit::write_file(dir.file("old.map"), map);
      },
-     changes_nothing, {"old.map: the old file, modified since"}, true},
-    {"killed after two of four moves, then the temporaries deleted", 4,
+     changes_nothing,
+     {"old.map: the old file, modified since"},
+     true},
+    {"killed after two of four moves, then the temporaries deleted",
+     4,
      [](const testkit::TempDir &dir, const Cut &) {
          for (const std::string &name : listing(dir))
              if (name.starts_with(".resize-")) std::filesystem::remove(dir.file(name));
@@ -105,34 +111,53 @@ const State states[] = {
      {"old.mz1: the old file, but that run's new one, '.resize-…', is gone",
       "old.mz3: the old file, but that run's new one, '.resize-…', is gone"},
      false},
-    {"killed after two of four moves, then a temporary made a FIFO", 4,
+    {"killed after two of four moves, then a temporary made a FIFO",
+     4,
      [](const testkit::TempDir &dir, const Cut &) {
          const std::string temporary = temporary_of(dir, ".mz1");
          std::filesystem::remove(temporary);
          mkfifo(temporary.c_str(), 0600);
      },
-     changes_nothing, {"old.mz1: its new file '.resize-…' is not a regular file"}, false},
-    {"killed after two of four moves, then a temporary made a folder", 4,
+     changes_nothing,
+     {"old.mz1: its new file '.resize-…' is not a regular file"},
+     false},
+    {"killed after two of four moves, then a temporary made a folder",
+     4,
      [](const testkit::TempDir &dir, const Cut &) {
          const std::string temporary = temporary_of(dir, ".mz3");
          std::filesystem::remove(temporary);
          std::filesystem::create_directory(temporary);
      },
-     changes_nothing, {"old.mz3: its new file '.resize-…' is not a regular file"}, false},
-    {"a journal that is a FIFO", 0,
+     changes_nothing,
+     {"old.mz3: its new file '.resize-…' is not a regular file"},
+     false},
+    {"a journal that is a FIFO",
+     0,
      [](const testkit::TempDir &dir, const Cut &) { mkfifo(dir.file("old.mzj").c_str(), 0600); },
-     "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.", {}, true},
-    {"a journal that is a folder", 0,
+     "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.",
+     {},
+     true},
+    {"a journal that is a folder",
+     0,
      [](const testkit::TempDir &dir, const Cut &) { std::filesystem::create_directory(dir.file("old.mzj")); },
-     "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.", {}, true},
-    {"a journal that is a link", 0,
+     "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.",
+     {},
+     true},
+    {"a journal that is a link",
+     0,
      [](const testkit::TempDir &dir, const Cut &) {
          testkit::write_file(dir.file("elsewhere"), "zal resize journal 2\n");
          std::filesystem::create_symlink("elsewhere", dir.file("old.mzj"));
      },
-     "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.", {}, true},
-    {"killed after two of four moves, untouched", 4, [](const testkit::TempDir &, const Cut &) {},
-     "move 2 files into place, and the set would be wholly new.", {}, true},
+     "refuse it, as 'old.mzj' is not a regular file; remove it once the map set is checked.",
+     {},
+     true},
+    {"killed after two of four moves, untouched",
+     4,
+     [](const testkit::TempDir &, const Cut &) {},
+     "move 2 files into place, and the set would be wholly new.",
+     {},
+     true},
 };
 
 // Each state is shown by `zal map info` (status 1) and a dry run (status 1)
@@ -159,8 +184,8 @@ TEST(Journal, ReplayedOnlyOntoTheFilesItWasWrittenFor) {
             return run_in(dir, args);
         };
 
-        const std::string pending = "The journal 'old.mzj' of an interrupted resize is pending: 'zal recover old' would " +
-                                    state.recover_would;
+        const std::string pending =
+            "The journal 'old.mzj' of an interrupted resize is pending: 'zal recover old' would " + state.recover_would;
         const Finished info = zal({"map", "info", "old"});
         EXPECT_EQ(info.status, 1);
         const size_t shown = info.out.find("\n" + pending), checks = info.out.find("\nChecks:\n");
@@ -169,9 +194,10 @@ TEST(Journal, ReplayedOnlyOntoTheFilesItWasWrittenFor) {
                   state.differences);
         const Finished json = zal({"map", "info", "old", "--json"});
         EXPECT_EQ(json.status, 1);
-        EXPECT_NE(json.out.find("\"passed\": false,\n  \"journal\": {\n    \"file\": \"old.mzj\",\n    \"replayable\": " +
-                                std::string(state.recover_would.starts_with("move") ? "true" : "false")),
-                  std::string::npos)
+        EXPECT_NE(
+            json.out.find("\"passed\": false,\n  \"journal\": {\n    \"file\": \"old.mzj\",\n    \"replayable\": " +
+                          std::string(state.recover_would.starts_with("move") ? "true" : "false")),
+            std::string::npos)
             << json.out;
         const Finished dry = zal({"resize", "old", "--size", "8x8", "--output", "other", "--dry-run"});
         EXPECT_EQ(dry.status, 1);

@@ -28,7 +28,8 @@ TEST(Overlap, AFailingInputLeavesTheOldFilesUntouched) {
         std::string printed;
     } cases[] = {
         {"no lightmaps", "old", false, ".mz3", panic_frame("iopen: Could not open file", "old.mz3")},
-        {"wrong magic", "old", false, ".mz1", "sig = 0\n" + panic_frame("Incorrect WAD substructure in file", "old.mz1")},
+        {"wrong magic", "old", false, ".mz1",
+         "sig = 0\n" + panic_frame("Incorrect WAD substructure in file", "old.mz1")},
         {"an output linked to an input", "new", true, ".mz3", panic_frame("iopen: Could not open file", "old.mz3")},
     };
     for (const auto &c : cases) {

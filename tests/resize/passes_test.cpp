@@ -70,8 +70,10 @@ std::vector<ObjectsCase> objects_cases() {
     set32(far_away, far_away.size() - 16, 1u << 30);
     return {
         {"no lump named with the blank", wad({{"OBJECTS", objects_lump(3, three)}}), -1, true},
-        {"only the first of two lumps", wad({{"OBJECTS ", objects_lump(3, three)}, {"OBJECTS ", objects_lump(3, three)}}), 0, false},
-        {"count beyond the end of the file", wad({{"MAPINFO", "x"}, {"OBJECTS ", objects_lump(1000, three)}}), 1, false},
+        {"only the first of two lumps",
+         wad({{"OBJECTS ", objects_lump(3, three)}, {"OBJECTS ", objects_lump(3, three)}}), 0, false},
+        {"count beyond the end of the file", wad({{"MAPINFO", "x"}, {"OBJECTS ", objects_lump(1000, three)}}), 1,
+         false},
         {"count 0", wad({{"OBJECTS ", objects_lump(0, three)}}), -1, false},
         {"negative count", wad({{"OBJECTS ", objects_lump(-1, three)}}), -1, false},
         {"record cut short by the end", cut, 0, false},
@@ -133,8 +135,10 @@ TEST(Resize, LargeMapsFromShortFilesComeOutAsDefined) {
     std::fill(old.tiles.begin() + tiles_held + 1, old.tiles.end(), 0);
     std::fill(old.rooftops.begin() + rooftops_held, old.rooftops.end(), 0);
 
-    const Geometry cases[] = {{"equal", 600, 600, 600, 600, 0, 0},     {"rows moved up", 600, 600, 600, 500, 0, 37},
-                              {"rows moved down", 600, 600, 600, 620, 0, -5}, {"cut", 600, 600, 450, 460, 50, 60},
+    const Geometry cases[] = {{"equal", 600, 600, 600, 600, 0, 0},
+                              {"rows moved up", 600, 600, 600, 500, 0, 37},
+                              {"rows moved down", 600, 600, 600, 620, 0, -5},
+                              {"cut", 600, 600, 450, 460, 50, 60},
                               {"extension", 600, 600, 650, 620, -20, -10},
                               {"extension with borders left as holes", 600, 600, 1200, 2400, -300, -900}};
     for (const Geometry &g : cases) {

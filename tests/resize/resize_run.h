@@ -66,8 +66,8 @@ struct Files {
 };
 
 inline Files files_of(const MapSet &m) {
-    return {map_signature + m.header + cell_bytes(m.tiles), m.objects.file,
-            rooftop_signature + cell_bytes(m.rooftops), lightmap_signature + cell_bytes(m.lightmaps)};
+    return {map_signature + m.header + cell_bytes(m.tiles), m.objects.file, rooftop_signature + cell_bytes(m.rooftops),
+            lightmap_signature + cell_bytes(m.lightmaps)};
 }
 
 inline void write_set(const std::string &base, const Files &f) {
@@ -151,8 +151,7 @@ inline std::string confirm(int32_t w, int32_t h) {
 inline const std::string x_prompt = "Enter the X offset to copy from (0 = left):\n";
 inline const std::string y_prompt = "Enter the Y offset to copy from (0 = top):\n";
 inline const std::string name_prompt = "Enter the file to save to (without extension):\n";
-inline const std::string pass_1_2 =
-    "Processing Map\nSaving...\nLoading Rooftops..\nProcessing Rooftops\nSaving...\n";
+inline const std::string pass_1_2 = "Processing Map\nSaving...\nLoading Rooftops..\nProcessing Rooftops\nSaving...\n";
 inline const std::string pass_3 = "Copying Objects..\nPatching copy..\n";
 inline const std::string pass_4 = "Loading Lightmaps..\nProcessing Lightmaps\nSaving...\n";
 inline const std::string all_done = "All done!\n";
@@ -265,14 +264,15 @@ inline bool wait_until_open(pid_t pid, const std::string &file) {
     }
 }
 
-inline Finished run_in(const testkit::TempDir &dir, const std::vector<std::string> &argv, const std::string &input = "") {
+inline Finished run_in(const testkit::TempDir &dir, const std::vector<std::string> &argv,
+                       const std::string &input = "") {
     return finish(start(argv, input, dir.path().string()));
 }
 
 using testkit::have_strace;
 using testkit::sanitizer_options;
 
-#define SKIP_WITHOUT_STRACE() \
+#define SKIP_WITHOUT_STRACE()                                                                                          \
     if (!testkit::have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)"
 
 // The folder holds exactly these names.

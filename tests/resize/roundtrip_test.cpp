@@ -15,8 +15,8 @@ TEST(RoundTrip, GrowingThenCuttingBackGivesTheOldMap) {
     for (int trial = 0; trial < 40; ++trial) {
         const int32_t w = pick(1, 9), h = pick(1, 9), dx = pick(0, 4), dy = pick(0, 4), ex = pick(0, 3),
                       ey = pick(0, 3);
-        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << "x" << h << " grown by " << dx << ","
-                                        << dy << " and " << ex << "," << ey);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << w << "x" << h << " grown by " << dx << "," << dy
+                                        << " and " << ex << "," << ey);
         MapSet old(w, h);
         for (auto &c : old.tiles) c = static_cast<uint16_t>(pick(0, 65535));
         for (auto &c : old.rooftops) c = static_cast<uint8_t>(pick(0, 255));

@@ -18,7 +18,8 @@ TEST(Sample, GeneratorMakesTheCommittedFiles) {
 // says so; standard output is as it always was.
 TEST(Sample, ResizesWithTheBundledAnswers) {
     testkit::TempDir dir;
-    const auto o = run_in(dir, {RESIZE_PATH, sample + ".map"}, testkit::read_file(std::string(SAMPLE_DIR) + "/answers.txt"));
+    const auto o =
+        run_in(dir, {RESIZE_PATH, sample + ".map"}, testkit::read_file(std::string(SAMPLE_DIR) + "/answers.txt"));
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, banner + base_line(sample) + straight_run(24, 16, 16, 12).substr(banner.size()));
     EXPECT_EQ(o.err, "4 of 5 objects lie outside the new map; 'zal map info village-small' lists them.\n");

@@ -72,11 +72,19 @@ TEST(Switch, DataSyncedBeforeEachMoveAndTheFolderAfterThem) {
         }
         named.push_back(n);
     }
-    const std::vector<std::string> want = {
-        "sync <old.map>",        "sync <old.mz2>",        "sync <old.mz1>",        "sync <old.mz3>",
-        "sync <old.mzj>",        "move <old.mzj> old.mzj", "sync folder",          "move <old.map> old.map",
-        "move <old.mz2> old.mz2", "move <old.mz1> old.mz1", "move <old.mz3> old.mz3", "sync folder",
-        "remove journal"};
+    const std::vector<std::string> want = {"sync <old.map>",
+                                           "sync <old.mz2>",
+                                           "sync <old.mz1>",
+                                           "sync <old.mz3>",
+                                           "sync <old.mzj>",
+                                           "move <old.mzj> old.mzj",
+                                           "sync folder",
+                                           "move <old.map> old.map",
+                                           "move <old.mz2> old.mz2",
+                                           "move <old.mz1> old.mz1",
+                                           "move <old.mz3> old.mz3",
+                                           "sync folder",
+                                           "remove journal"};
     EXPECT_EQ(named, want) << trace;
 }
 
@@ -93,11 +101,10 @@ TEST(Switch, KilledAtEachMoveThenRecovered) {
             testkit::TempDir dir;
             write_set(dir.file("old"), s.old);
             const std::string inject = "inject=rename:signal=KILL:when=" + std::to_string(kill_at);
-            const Finished killed =
-                run_in(dir,
-                       {"env", sanitizer_options("detect_leaks=0"), "strace", "-o", "/dev/null", "-e", "trace=rename",
-                        "-e", inject, RESIZE_PATH, "old"},
-                       s.input);
+            const Finished killed = run_in(dir,
+                                           {"env", sanitizer_options("detect_leaks=0"), "strace", "-o", "/dev/null",
+                                            "-e", "trace=rename", "-e", inject, RESIZE_PATH, "old"},
+                                           s.input);
             EXPECT_EQ(killed.status, 128 + SIGKILL);
             const auto left = listing(dir);
             EXPECT_EQ(std::ranges::count(left, "old.mzj"), kill_at > 1 ? 1 : 0);
@@ -120,8 +127,7 @@ TEST(Switch, KilledAtEachMoveThenRecovered) {
                 const Finished r = run_in(dir, {ZAL_PATH, "recover", "old"});
                 EXPECT_EQ(r.status, 0);
                 EXPECT_EQ(r.out, line);
-                EXPECT_EQ(run_in(dir, {ZAL_PATH, "recover", "old"}).out,
-                          "Nothing to recover for the map set 'old'.\n");
+                EXPECT_EQ(run_in(dir, {ZAL_PATH, "recover", "old"}).out, "Nothing to recover for the map set 'old'.\n");
             }
             EXPECT_TRUE(read_set(dir.file("old")) == (finishes ? s.want : s.old));
             for (const std::string &name : listing(dir))
@@ -193,9 +199,8 @@ TEST(Switch, InterruptsLeaveNoTemporaryAndNoPartialSet) {
 
     // Where each chosen step is in the run, and whether the run must finish.
     const auto first = [&](const std::string &call, const std::string &seen) {
-        const auto at = std::ranges::find_if(steps, [&](const Step &s) {
-            return s.call == call && s.line.find(seen) != std::string::npos;
-        });
+        const auto at = std::ranges::find_if(
+            steps, [&](const Step &s) { return s.call == call && s.line.find(seen) != std::string::npos; });
         return at - steps.begin();
     };
     const auto last = [&](const std::string &call, ptrdiff_t before) {
@@ -264,7 +269,8 @@ TEST(Switch, TwoRunsOnOneBaseNameLeaveOneCompleteSet) {
     const Files from_b = read_set(dir.file("out"));
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
-        for (const char *ext : {".map", ".mz1", ".mz2", ".mz3"}) std::filesystem::remove(dir.file(std::string("out") + ext));
+        for (const char *ext : {".map", ".mz1", ".mz2", ".mz3"})
+            std::filesystem::remove(dir.file(std::string("out") + ext));
         const Started first = start({RESIZE_PATH, "a"}, into_a, dir.path().string());
         const Started second = start({RESIZE_PATH, "b"}, into_b, dir.path().string());
         const Finished one = finish(first), two = finish(second);

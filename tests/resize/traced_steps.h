@@ -29,8 +29,8 @@ inline std::vector<Step> steps_of(const testkit::TempDir &dir, const std::vector
                                   const std::string &input, const std::string &calls, int *status = nullptr) {
     const testkit::TempDir scratch;
     const std::string trace = scratch.file("trace");
-    std::vector<std::string> traced = {"env",  sanitizer_options("detect_leaks=0"), "strace", "-f", "-qq", "-o",
-                                       trace, "-e", "trace=" + calls};
+    std::vector<std::string> traced = {
+        "env", sanitizer_options("detect_leaks=0"), "strace", "-f", "-qq", "-o", trace, "-e", "trace=" + calls};
     traced.insert(traced.end(), argv.begin(), argv.end());
     const Finished run = run_in(dir, traced, input);
     if (status) *status = run.status;
@@ -56,9 +56,18 @@ inline std::vector<Step> steps_of(const testkit::TempDir &dir, const std::vector
 // enters the step's call. A kill there stops it before the call is made.
 inline Finished signalled_at(const testkit::TempDir &dir, const std::vector<std::string> &argv,
                              const std::string &input, const Step &step, const std::string &signal) {
-    std::vector<std::string> traced = {
-        "env", sanitizer_options("detect_leaks=0"), "strace", "-f", "-qq", "-o", "/dev/null", "-e",
-        "trace=" + step.call, "-e", "inject=" + step.call + ":signal=" + signal + ":when=" + std::to_string(step.nth)};
+    std::vector<std::string> traced = {"env",
+                                       sanitizer_options("detect_leaks=0"),
+                                       "strace",
+                                       "-f",
+                                       "-qq",
+                                       "-o",
+                                       "/dev/null",
+                                       "-e",
+                                       "trace=" + step.call,
+                                       "-e",
+                                       "inject=" + step.call + ":signal=" + signal +
+                                           ":when=" + std::to_string(step.nth)};
     traced.insert(traced.end(), argv.begin(), argv.end());
     return run_in(dir, traced, input);
 }

@@ -41,8 +41,8 @@ TEST(ZalResize, DryRunShowsThePlanAndWritesNothing) {
         testkit::write_file(dir.file(std::string("village") + ext),
                             testkit::read_file(std::string(SAMPLE_DIR) + "/village" + ext));
     const auto before = listing(dir);
-    const Finished o =
-        zal_resize(dir, {"village", "--size", "16x12", "--offset", "4,2", "--output", "village", "--dry-run", "--force"});
+    const Finished o = zal_resize(
+        dir, {"village", "--size", "16x12", "--offset", "4,2", "--output", "village", "--dry-run", "--force"});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "Old map: 'village', 24x16\n"
                      "New map: 'village', 16x12, from old column 4, row 2\n"

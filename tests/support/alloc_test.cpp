@@ -15,7 +15,9 @@ std::string panic_of(void (*fn)()) {
     return o.out;
 }
 
-bool shows(const std::string &out, const std::string &text) { return out.find("* " + text + "\n") != std::string::npos; }
+bool shows(const std::string &out, const std::string &text) {
+    return out.find("* " + text + "\n") != std::string::npos;
+}
 
 TEST(Alloc, BlocksAreZeroFilledWithASpareElement) {
     auto *block = static_cast<unsigned char *>(M_get(3, 4));
@@ -26,7 +28,11 @@ TEST(Alloc, BlocksAreZeroFilledWithASpareElement) {
 }
 
 TEST(Alloc, SillyRequestsPanicWithTheirFigure) {
-    struct Case { void (*fn)(); const char *message; const char *detail; };
+    struct Case {
+        void (*fn)();
+        const char *message;
+        const char *detail;
+    };
     const Case cases[] = {
         {[] { M_get(0, 4); }, "M_get() - Silly quantity requested: ", "0 bytes"},
         {[] { M_get(-1, 4); }, "M_get() - Silly quantity requested: ", "-1 bytes"},
@@ -64,7 +70,8 @@ TEST(Alloc, LoggedFormsWriteTheirLines) {
     EXPECT_TRUE(text.rfind("Alloc 10 [", 0) == 0) << text;
     EXPECT_NE(text.find("] at line 42 in game.c\nFree ["), std::string::npos) << text;
     EXPECT_NE(text.find("Free [0] at line 44 in game.c\nPANIC:\n\nAttempting to free a NULL pointer\n"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
 }
 
 TEST(Alloc, InitDeletesFortifyOutAndChkIsSound) {

@@ -26,32 +26,34 @@ protected:
 
 TEST_F(Attach, RangeSeeksAndEndCountFromTheOrigin) {
     EXPECT_EQ(child([&] {
-        if (ifile_attach("Data/Tiles.PCX", host.c_str(), 50, 100) != 1) return 10;
-        IFILE *f = iopen("data/tiles.pcx");
-        if (itell(f) != 0 || ifilelength(f) != 50) return 11;
-        if (igetc(f) != 100) return 12;
-        iseek(f, -10, 2);
-        if (std::ftell(f->fp) != 140 || itell(f) != 40) return 13;
-        iseek(f, 9, 1);
-        if (ieof(f) != 0 || igetc(f) != 149 || ieof(f) != 1) return 14;
-        if (std::string(f->name) != host) return 15;
-        iclose(f);
-        return iexist("DATA/TILES.pcx") == 1 && iexist("other") == 0 ? 0 : 16;
-    }), 0);
+                  if (ifile_attach("Data/Tiles.PCX", host.c_str(), 50, 100) != 1) return 10;
+                  IFILE *f = iopen("data/tiles.pcx");
+                  if (itell(f) != 0 || ifilelength(f) != 50) return 11;
+                  if (igetc(f) != 100) return 12;
+                  iseek(f, -10, 2);
+                  if (std::ftell(f->fp) != 140 || itell(f) != 40) return 13;
+                  iseek(f, 9, 1);
+                  if (ieof(f) != 0 || igetc(f) != 149 || ieof(f) != 1) return 14;
+                  if (std::string(f->name) != host) return 15;
+                  iclose(f);
+                  return iexist("DATA/TILES.pcx") == 1 && iexist("other") == 0 ? 0 : 16;
+              }),
+              0);
 }
 
 TEST_F(Attach, FirstRegistrationWinsAndPlainFilesWin) {
     const std::string plain = dir.file("plain.txt");
     testkit::write_file(plain, "plain");
     EXPECT_EQ(child([&] {
-        if (ifile_attach("a.cel", host.c_str(), 10, 0) != 1) return 10;
-        if (ifile_attach("A.CEL", host.c_str(), 20, 5) != 0) return 11;
-        if (ifile_attach(plain.c_str(), host.c_str(), 10, 0) != 1) return 12;
-        IFILE *f = iopen("a.cel");
-        if (ifilelength(f) != 10 || igetc(f) != 0) return 13;
-        IFILE *p = iopen(plain.c_str());
-        return (ifilelength(p) == 5 && igetc(p) == 'p') ? 0 : 14;
-    }), 0);
+                  if (ifile_attach("a.cel", host.c_str(), 10, 0) != 1) return 10;
+                  if (ifile_attach("A.CEL", host.c_str(), 20, 5) != 0) return 11;
+                  if (ifile_attach(plain.c_str(), host.c_str(), 10, 0) != 1) return 12;
+                  IFILE *f = iopen("a.cel");
+                  if (ifilelength(f) != 10 || igetc(f) != 0) return 13;
+                  IFILE *p = iopen(plain.c_str());
+                  return (ifilelength(p) == 5 && igetc(p) == 'p') ? 0 : 14;
+              }),
+              0);
 }
 
 TEST_F(Attach, TableHolds8192NamesAndPanicsAtThe8193rd) {

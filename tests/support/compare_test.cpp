@@ -4,7 +4,10 @@
 
 namespace {
 
-struct Case { const char *a, *b; int plain, fuzzy; };
+struct Case {
+    const char *a, *b;
+    int plain, fuzzy;
+};
 
 TEST(Compare, Table) {
     const Case cases[] = {

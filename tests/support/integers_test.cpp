@@ -71,7 +71,8 @@ TEST_F(Integers, WritersPutTheirByteOrder) {
                   iputll_native(0x0102030405060708LL, f);
               }),
               std::string("\x01\x02\x03\x04\x04\x03\x02\x01\x02\x03\x02\x01\x41"
-                          "\x01\x02\x03\x04\x05\x06\x07\x08\x08\x07\x06\x05\x04\x03\x02\x01", 29));
+                          "\x01\x02\x03\x04\x05\x06\x07\x08\x08\x07\x06\x05\x04\x03\x02\x01",
+                          29));
 }
 
 TEST_F(Integers, IeofTurnsAtTheLastByteBeforeAnyReadFails) {

@@ -85,10 +85,12 @@ TEST(Panic, SuperpanicRaisesTrapAfterTheFrame) {
 }
 
 TEST(Panic, ComplainWaitsForOneByteAndGoesOn) {
-    auto o = testkit::in_child([] {
-        osko_complain("Low on memory");
-        std::fputs("after\n", stdout);
-    }, "\n");
+    auto o = testkit::in_child(
+        [] {
+            osko_complain("Low on memory");
+            std::fputs("after\n", stdout);
+        },
+        "\n");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "Low on memory\nPress enter to continue.\nafter\n");
 }

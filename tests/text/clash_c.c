@@ -5,8 +5,8 @@
 
 #include "clash.h"
 
-_Static_assert(_Generic(&strupr, void (*)(char *): 1, default: 0), "strupr is the library's");
-_Static_assert(_Generic(&strlwr, void (*)(char *): 1, default: 0), "strlwr is the library's");
+_Static_assert(_Generic(&strupr, void (*)(char *) : 1, default : 0), "strupr is the library's");
+_Static_assert(_Generic(&strlwr, void (*)(char *) : 1, default : 0), "strlwr is the library's");
 
 void clash_from_c(char *upper, char *lower, char *number) {
     strupr(upper);

@@ -9,7 +9,10 @@
 namespace {
 
 TEST(AllegroClash, CAndCppSourcesCallTheLibrary) {
-    struct Case { void (*fn)(char *, char *, char *); const char *number; };
+    struct Case {
+        void (*fn)(char *, char *, char *);
+        const char *number;
+    };
     for (const Case &c : {Case{clash_from_c, "-255"}, Case{clash_from_cpp, "ff"}}) {
         std::string upper = "Lamp", lower = "LAMP";
         char number[12] = {};

@@ -8,29 +8,43 @@
 namespace {
 
 TEST(Numbers, StrgetnumberFollowsStrtolClampedTo32Bits) {
-    struct Case { const char *text; int value; };
+    struct Case {
+        const char *text;
+        int value;
+    };
     const Case cases[] = {
-        {"42", 42},          {"  -17 apples", -17}, {"+8x", 8},
-        {"abc", 0},          {"", 0},               {"\t\n 5", 5},
-        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"3.9", 3},
+        {"42", 42},
+        {"  -17 apples", -17},
+        {"+8x", 8},
+        {"abc", 0},
+        {"", 0},
+        {"\t\n 5", 5},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"3.9", 3},
     };
     for (const auto &c : cases) EXPECT_EQ(strgetnumber(c.text), c.value) << c.text;
 }
 
 TEST(Numbers, StrisnumberAcceptsDigitsAndSignsAnywhere) {
-    struct Case { const char *text; int is; };
+    struct Case {
+        const char *text;
+        int is;
+    };
     const Case cases[] = {
-        {"123", 1}, {"", 1}, {"+-", 1}, {"1-2+3", 1},
-        {"12 3", 0}, {"1.5", 0}, {"12a", 0}, {" 1", 0},
+        {"123", 1}, {"", 1}, {"+-", 1}, {"1-2+3", 1}, {"12 3", 0}, {"1.5", 0}, {"12a", 0}, {" 1", 0},
     };
     for (const auto &c : cases) EXPECT_EQ(strisnumber(c.text), c.is) << c.text;
     EXPECT_EQ(strisnumber(nullptr), 0);
 }
 
 TEST(Numbers, ItoaWritesDecimalAndHexadecimal) {
-    struct Case { int value, radix; const char *text; };
+    struct Case {
+        int value, radix;
+        const char *text;
+    };
     const Case cases[] = {
-        {0, 10, "0"}, {-42, 10, "-42"}, {INT_MIN, 10, "-2147483648"},
+        {0, 10, "0"},    {-42, 10, "-42"},     {INT_MIN, 10, "-2147483648"},
         {255, 16, "ff"}, {-1, 16, "ffffffff"}, {0x1000, 16, "1000"},
     };
     for (const auto &c : cases) {

@@ -19,12 +19,14 @@ TEST(Rewrite, SlashesAndCase) {
 }
 
 TEST(Rewrite, StrdeckTurnsOneCharacterIntoSpaces) {
-    struct Case { const char *text; int c; const char *result; };
+    struct Case {
+        const char *text;
+        int c;
+        const char *result;
+    };
     const Case cases[] = {
-        {"a,b,,c", ',', "a b  c"},
-        {"a b", ' ', "a b"},
-        {"abc", 0, "abc"},
-        {"x\xffy", -1, "x y"},       // only the low 8 bits count
+        {"a,b,,c", ',', "a b  c"}, {"a b", ' ', "a b"},
+        {"abc", 0, "abc"},         {"x\xffy", -1, "x y"},  // only the low 8 bits count
         {"a,b", ',' + 256, "a b"},
     };
     for (const auto &c : cases) {

@@ -7,7 +7,9 @@
 namespace {
 
 TEST(Trim, StrstripTakesLeadingSpacesAndTrailingWhite) {
-    struct Case { std::string text, stripped; };
+    struct Case {
+        std::string text, stripped;
+    };
     const Case cases[] = {
         {"  hello world  ", "hello world"},
         {"\tkeeps tab\r\n", "\tkeeps tab"},
@@ -29,7 +31,9 @@ TEST(Trim, StrstripTakesLeadingSpacesAndTrailingWhite) {
 }
 
 TEST(Trim, HardfirstLeavesTheFirstWordInPlace) {
-    struct Case { std::string text, first; };
+    struct Case {
+        std::string text, first;
+    };
     const Case cases[] = {
         {"   look around\n", "look"},
         {"take lamp", "take"},

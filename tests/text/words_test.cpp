@@ -21,18 +21,14 @@ TEST(Words, IsxspaceTakesBytesOneToThirtyTwo) {
 }
 
 TEST(Words, StrfirstEndsAtASpaceOnly) {
-    struct Case { const char *text; const char *first; };
+    struct Case {
+        const char *text;
+        const char *first;
+    };
     const Case cases[] = {
-        {"go north", "[go]"},
-        {"one", "[one]"},
-        {"a\tb c", "[a\tb]"},
-        {"\tindented word", "[\tindented]"},
-        {"word\n", "[word\n]"},
-        {" lead", "<NOTHING>"},
-        {"", "<NOTHING>"},
-        {"\nline", "<NOTHING>"},
-        {"\t\r ", "<NOTHING>"},
-        {"\xa0\x7f", "[\xa0\x7f]"},
+        {"go north", "[go]"},   {"one", "[one]"},           {"a\tb c", "[a\tb]"}, {"\tindented word", "[\tindented]"},
+        {"word\n", "[word\n]"}, {" lead", "<NOTHING>"},     {"", "<NOTHING>"},    {"\nline", "<NOTHING>"},
+        {"\t\r ", "<NOTHING>"}, {"\xa0\x7f", "[\xa0\x7f]"},
     };
     for (const auto &c : cases) EXPECT_EQ(shown(strfirst(c.text)), c.first) << shown(c.text);
     EXPECT_EQ(strfirst(nullptr), NOTHING);
@@ -42,21 +38,26 @@ TEST(Words, StrfirstEndsAtASpaceOnly) {
 TEST(Words, StrrestPointsIntoTheTextAtTheSecondWord) {
     const char text[] = "  take \t the lamp";
     EXPECT_EQ(strrest(text), text + 9);
-    struct Case { const char *text; const char *rest; };
+    struct Case {
+        const char *text;
+        const char *rest;
+    };
     const Case cases[] = {
-        {"one", "<NOTHING>"},
-        {"one \t\n", "<NOTHING>"},
-        {"   ", "<NOTHING>"},
-        {"", "<NOTHING>"},
-        {"a\nb", "[b]"},
-        {"a  b c ", "[b c ]"},
+        {"one", "<NOTHING>"}, {"one \t\n", "<NOTHING>"}, {"   ", "<NOTHING>"},
+        {"", "<NOTHING>"},    {"a\nb", "[b]"},           {"a  b c ", "[b c ]"},
     };
     for (const auto &c : cases) EXPECT_EQ(shown(strrest(c.text)), c.rest) << shown(c.text);
     EXPECT_EQ(strrest(nullptr), NOTHING);
 }
 
 TEST(Words, CountGetwordAndLastAgreeOnATable) {
-    struct Case { const char *text; int count; const char *word2; const char *word3; const char *last; };
+    struct Case {
+        const char *text;
+        int count;
+        const char *word2;
+        const char *word3;
+        const char *last;
+    };
     const Case cases[] = {
         {"open the door", 3, "[the]", "[door]", "[door]"},
         {"a  \t b", 2, "[b]", "<NOTHING>", "[b]"},

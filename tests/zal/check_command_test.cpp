@@ -26,8 +26,7 @@ constexpr const char *warned = "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=
 std::vector<std::pair<std::string, std::string>> files_of(const std::string &report) {
     std::vector<std::pair<std::string, std::string>> files;
     const json parsed = json::parse(report);
-    for (const json &file : parsed["files"])
-        files.emplace_back(file["file"]["text"], file["status"]);
+    for (const json &file : parsed["files"]) files.emplace_back(file["file"]["text"], file["status"]);
     return files;
 }
 
@@ -87,9 +86,10 @@ TEST(CheckCommand, UnusableInputsAreReportedAndTheOthersStillChecked) {
     EXPECT_NE(o.err.find("broken.txt:2:8: error: "), std::string::npos) << o.err;
     EXPECT_TRUE(o.err.ends_with("zal check: 1 error, 0 warnings in 1 file; 3 inputs not checked\n")) << o.err;
     EXPECT_EQ(files_of(zal_test::check(dir, {"--format=json", "missing.txt", "*.txt", "nothing", "broken.txt"}).out),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"missing.txt", "unreadable"}, {"*.txt", "unmatched"}, {"nothing", "unmatched"},
-                  {"broken.txt", "checked"}}));
+              (std::vector<std::pair<std::string, std::string>>{{"missing.txt", "unreadable"},
+                                                                {"*.txt", "unmatched"},
+                                                                {"nothing", "unmatched"},
+                                                                {"broken.txt", "checked"}}));
 }
 
 // Folders are searched recursively in name order for the glob, for regular
@@ -132,7 +132,7 @@ TEST(CheckCommand, FoldersAreWalkedThroughLinks) {
     write_file(dir.file("shared/inn/keeper.txt"), broken);
     write_file(dir.file("outside.txt"), broken);
     fs::create_directory_symlink("../shared", dir.file("scripts/linked"));
-    fs::create_directory_symlink("..", dir.file("scripts/town/up"));      // a loop back to scripts
+    fs::create_directory_symlink("..", dir.file("scripts/town/up"));       // a loop back to scripts
     fs::create_directory_symlink("../inn", dir.file("shared/inn/again"));  // a loop onto itself
     fs::create_symlink("../outside.txt", dir.file("scripts/b.txt"));
     const auto run = [&](std::vector<std::string> args) {
@@ -141,24 +141,27 @@ TEST(CheckCommand, FoldersAreWalkedThroughLinks) {
         return std::pair{o.status, files_of(o.out)};
     };
     using Files = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(run({"scripts"}), (std::pair{1, Files{{"scripts/a.txt", "checked"}, {"scripts/b.txt", "checked"},
+    EXPECT_EQ(run({"scripts"}), (std::pair{1, Files{{"scripts/a.txt", "checked"},
+                                                    {"scripts/b.txt", "checked"},
                                                     {"scripts/linked/inn/keeper.txt", "checked"},
                                                     {"scripts/town/c.txt", "checked"}}}));
-    EXPECT_EQ(run({"--no-follow", "scripts"}),
-              (std::pair{1, Files{{"scripts/a.txt", "checked"}, {"scripts/b.txt", "checked"},
-                                  {"scripts/town/c.txt", "checked"}}}));
+    EXPECT_EQ(run({"--no-follow", "scripts"}), (std::pair{1, Files{{"scripts/a.txt", "checked"},
+                                                                   {"scripts/b.txt", "checked"},
+                                                                   {"scripts/town/c.txt", "checked"}}}));
 
     fs::create_symlink("gone.txt", dir.file("scripts/town/dangling.txt"));
     fs::create_symlink("notes.md", dir.file("scripts/town/dangling.md"));  // not a script: passed over
     fs::create_symlink("loop.txt", dir.file("scripts/loop.txt"));
     const auto followed = run({"--glob", "*.txt", "scripts"});
     EXPECT_EQ(followed.first, 2);
-    EXPECT_EQ(followed.second, (Files{{"scripts/a.txt", "checked"}, {"scripts/b.txt", "checked"},
+    EXPECT_EQ(followed.second, (Files{{"scripts/a.txt", "checked"},
+                                      {"scripts/b.txt", "checked"},
                                       {"scripts/linked/inn/keeper.txt", "checked"},
-                                      {"scripts/loop.txt", "unreadable"}, {"scripts/town/c.txt", "checked"},
+                                      {"scripts/loop.txt", "unreadable"},
+                                      {"scripts/town/c.txt", "checked"},
                                       {"scripts/town/dangling.txt", "unreadable"}}));
-    EXPECT_NE(zal_test::check(dir, {"scripts"}).err.find(
-                  "scripts/town/dangling.txt: error: cannot open: No such file or directory\n"),
+    EXPECT_NE(zal_test::check(dir, {"scripts"})
+                  .err.find("scripts/town/dangling.txt: error: cannot open: No such file or directory\n"),
               std::string::npos);
     EXPECT_EQ(run({"--no-follow", "scripts"}).first, 1);
 }
@@ -195,8 +198,14 @@ std::string on_a_terminal(const testkit::TempDir &dir, const std::vector<std::st
         const int fd = open(side.c_str(), O_RDWR | O_NOCTTY);
         if (fd < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
         dup2(fd, 2);
-        if (no_colour) setenv("NO_COLOR", no_colour, 1); else unsetenv("NO_COLOR");
-        if (term) setenv("TERM", term, 1); else unsetenv("TERM");
+        if (no_colour)
+            setenv("NO_COLOR", no_colour, 1);
+        else
+            unsetenv("NO_COLOR");
+        if (term)
+            setenv("TERM", term, 1);
+        else
+            unsetenv("TERM");
         std::vector<char *> argv{const_cast<char *>(ZAL_BIN)};
         for (const auto &a : all) argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
@@ -239,12 +248,12 @@ TEST(CheckCommand, AReportCutShortIsAFailure) {
     const struct {
         const char *format;
         const char *script;
-        int stream;         // the report's
-        bool closed;        // else /dev/full
+        int stream;   // the report's
+        bool closed;  // else /dev/full
     } cases[] = {
-        {"--format=json", "clean.txt", 1, false},  {"--format=sarif", "clean.txt", 1, false},
-        {"--format=text", "clean.txt", 2, false},  {"--format=text", "warned.txt", 2, false},
-        {"--format=text", "warned.txt", 2, true},  {"--format=sarif", "warned.txt", 1, true},
+        {"--format=json", "clean.txt", 1, false}, {"--format=sarif", "clean.txt", 1, false},
+        {"--format=text", "clean.txt", 2, false}, {"--format=text", "warned.txt", 2, false},
+        {"--format=text", "warned.txt", 2, true}, {"--format=sarif", "warned.txt", 1, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.format << " " << c.script << (c.closed ? ", closed" : ", full"));
@@ -252,7 +261,10 @@ TEST(CheckCommand, AReportCutShortIsAFailure) {
             [&] {
                 const int full = open("/dev/full", O_WRONLY);
                 if (full < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
-                if (c.closed) close(c.stream); else dup2(full, c.stream);
+                if (c.closed)
+                    close(c.stream);
+                else
+                    dup2(full, c.stream);
                 execl(ZAL_BIN, ZAL_BIN, "check", c.format, c.script, static_cast<char *>(nullptr));
                 _exit(127);
             },
@@ -281,7 +293,8 @@ TEST(CheckCommand, RunningOutOfMemoryStopsTheRun) {
             [&] {
                 const rlimit limit{size_t{80} << 20, size_t{80} << 20};
                 if (chdir(dir.path().c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-                execl(ZAL_BIN, ZAL_BIN, "check", "-j", jobs, "a.txt", "long.txt", "c.txt", static_cast<char *>(nullptr));
+                execl(ZAL_BIN, ZAL_BIN, "check", "-j", jobs, "a.txt", "long.txt", "c.txt",
+                      static_cast<char *>(nullptr));
                 _exit(127);
             },
             "", true);
@@ -321,7 +334,8 @@ TEST(CheckCommand, CiSnippetFailsOnErrorsAndWritesTheLog) {
 // place, with the severity, message and rule the SARIF log gives it, and
 // takes no note or summary for one.
 TEST(CheckCommand, ProblemMatcherReadsEveryFinding) {
-    const json matcher = json::parse(testkit::read_file(std::string(SOURCE_DIR) + "/examples/ci/zal-check-matcher.json"));
+    const json matcher =
+        json::parse(testkit::read_file(std::string(SOURCE_DIR) + "/examples/ci/zal-check-matcher.json"));
     const json &pattern = matcher["problemMatcher"][0]["pattern"][0];
     const std::regex line_form(pattern["regexp"].get<std::string>());
     testkit::TempDir dir;

@@ -28,23 +28,30 @@ struct Case {
 };
 
 const std::vector<Case> cases = {
-    {"page-unclosed", "[page=\"a]\n[goto=\"exit\"]\n[endpage]\n",
+    {"page-unclosed",
+     "[page=\"a]\n[goto=\"exit\"]\n[endpage]\n",
      {{1, "error", "page-unclosed", "page declaration has no closing quote"}}},
     {"page-no-links", "[page=\"a\"]\n[endpage]\n", {{2, "error", "page-no-links", "page 'a' ends without a link"}}},
     // The name of an unclosed declaration runs to the line end, shown escaped.
-    {"page-no-links after an unclosed declaration", "[page=\"a\n[endpage]\n",
+    {"page-no-links after an unclosed declaration",
+     "[page=\"a\n[endpage]\n",
      {{1, "error", "page-unclosed", "page declaration has no closing quote"},
       {2, "error", "page-no-links", "page 'a\\n' ends without a link"}}},
-    {"link-unclosed", "[page=\"a\"]\n[goto=\"b\n[endpage]\n", {{2, "error", "link-unclosed", "link has no closing quote"}}},
-    {"link-unknown", "[page=\"shop\"]\n[goto=\"shpo\"]\n[endpage]\n",
+    {"link-unclosed",
+     "[page=\"a\"]\n[goto=\"b\n[endpage]\n",
+     {{2, "error", "link-unclosed", "link has no closing quote"}}},
+    {"link-unknown",
+     "[page=\"shop\"]\n[goto=\"shpo\"]\n[endpage]\n",
      {{2, "error", "link-unknown", "page 'shpo' not found; did you mean 'shop'?"}}},
-    {"page-duplicate", "[page=\"inn\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"INN\"]\n[goto=\"inn\"]\n[endpage]\n",
+    {"page-duplicate",
+     "[page=\"inn\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"INN\"]\n[goto=\"inn\"]\n[endpage]\n",
      {{4, "warning", "page-duplicate", "page 'INN' is declared again", {{1, "first declared here"}}}}},
     {"page-duplicate under --werror",
      "[page=\"inn\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"INN\"]\n[goto=\"inn\"]\n[endpage]\n",
      {{4, "error", "page-duplicate", "page 'INN' is declared again", {{1, "first declared here"}}}},
      {"--werror"}},
-    {"page-unreachable", "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
+    {"page-unreachable",
+     "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
      {{4, "warning", "page-unreachable", "page 'b' is reached by no link"}}},
     // A target accepted as exit reaches no page; random_page reaches every
     // page its target leads.
@@ -52,14 +59,20 @@ const std::vector<Case> cases = {
      "[page=\"a\"]\n[goto=\"\"]\n[goto=\"e\"]\nrandom_page=\"rumour\"\n[endpage]\n[page=\"east\"]\n[goto=\"a\"]\n"
      "[endpage]\n[page=\"rumour_wolves\"]\n[goto=\"a\"]\n[endpage]\n",
      {{6, "warning", "page-unreachable", "page 'east' is reached by no link"}}},
-    {"page-unreachable turned off", "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
-     {}, {"-W", "no-page-unreachable"}},
+    {"page-unreachable turned off",
+     "[page=\"a\"]\n[goto=\"exit\"]\n[endpage]\n[page=\"b\"]\n[goto=\"a\"]\n[endpage]\n",
+     {},
+     {"-W", "no-page-unreachable"}},
     {"link-ambiguous",
      "[page=\"a\"]\n[goto=\"ro\"]\n[endpage]\n[page=\"room\"]\n[goto=\"a\"]\n[endpage]\n"
      "[page=\"rope\"]\n[goto=\"a\"]\n[endpage]\n",
-     {{2, "warning", "link-ambiguous", "link 'ro' is a leading part of more than one page name",
+     {{2,
+       "warning",
+       "link-ambiguous",
+       "link 'ro' is a leading part of more than one page name",
        {{4, "may lead to 'room'"}, {7, "may lead to 'rope'"}}}}},
-    {"tag-case", "[page=\"a\"]\n[GOTO=\"exit\"]\n[goto=\"exit\"]\n[endpage]\n",
+    {"tag-case",
+     "[page=\"a\"]\n[GOTO=\"exit\"]\n[goto=\"exit\"]\n[endpage]\n",
      {{2, "warning", "tag-case", "tag '[GOTO=\"' is not recognised in this case; write '[goto=\"'"}}},
 };
 
@@ -235,12 +248,12 @@ TEST(CheckFindings, TextColumnsCountCharacters) {
     } lines[] = {
         {"", 8},
         {"\t", 9},
-        {"«« ", 11},               // two bytes each
-        {"日本 ", 11},              // three
-        {"🐺 ", 10},               // four
-        {"\xff ", 10},             // not UTF-8
-        {"\xe6\x97 ", 11},         // a sequence cut short
-        {"é[page=\"b\"] ", 20},   // a tag that is not the finding's
+        {"«« ", 11},             // two bytes each
+        {"日本 ", 11},           // three
+        {"🐺 ", 10},              // four
+        {"\xff ", 10},           // not UTF-8
+        {"\xe6\x97 ", 11},       // a sequence cut short
+        {"é[page=\"b\"] ", 20},  // a tag that is not the finding's
     };
     std::string script = "[page=\"a\"]\n";
     for (const auto &line : lines) script += std::string(line.before) + "[goto=\"nowhere\"]\n";
@@ -251,12 +264,14 @@ TEST(CheckFindings, TextColumnsCountCharacters) {
     const json results = json::parse(zal_test::check(dir, {"--format=sarif", "s.txt"}).out)["runs"][0]["results"];
     std::size_t at = 0;
     for (std::size_t i = 0; i < std::size(lines); ++i) {
-        const std::string place = "s.txt:" + std::to_string(i + 2) + ":" + std::to_string(lines[i].column) + ": error: ";
+        const std::string place =
+            "s.txt:" + std::to_string(i + 2) + ":" + std::to_string(lines[i].column) + ": error: ";
         const std::size_t found = text.find(place, at);
         EXPECT_NE(found, std::string::npos) << place << "\n" << text;
         at = found == std::string::npos ? at : found;
         const auto link = std::find_if(results.begin(), results.end(), [&](const json &r) {
-            return r["locations"][0]["physicalLocation"]["region"]["startLine"] == i + 2 && r["ruleId"] == "link-unknown";
+            return r["locations"][0]["physicalLocation"]["region"]["startLine"] == i + 2 &&
+                   r["ruleId"] == "link-unknown";
         });
         ASSERT_NE(link, results.end()) << i;
         EXPECT_EQ((*link)["locations"][0]["physicalLocation"]["region"]["startColumn"], lines[i].column) << i;
@@ -273,7 +288,8 @@ TEST(CheckFindings, NamesThatAreNotUtf8) {
     EXPECT_EQ(file["file"], json({{"bytes", "/y50eHQ="}}));
     EXPECT_EQ(file["findings"][0]["target"], json({{"bytes", "/g=="}}));
     EXPECT_EQ(file["findings"][0]["page"], json({{"text", "a"}}));
-    EXPECT_EQ(file["findings"][0]["message"], json({{"bytes", "cGFnZSAn/icgbm90IGZvdW5kOyBkaWQgeW91IG1lYW4gJ2EnPw=="}}));
+    EXPECT_EQ(file["findings"][0]["message"],
+              json({{"bytes", "cGFnZSAn/icgbm90IGZvdW5kOyBkaWQgeW91IG1lYW4gJ2EnPw=="}}));
     const json log = json::parse(zal_test::check(dir, {"--format=sarif", "\xff.txt"}).out);
     const json &result = log["runs"][0]["results"][0];
     EXPECT_EQ(result["message"]["text"], "page '\xef\xbf\xbd' not found; did you mean 'a'?");
@@ -303,8 +319,8 @@ TEST(CheckFindings, JsonOfManyFindingsIsWrittenAsTheyCome) {
     ASSERT_GT(sarif_peak, 0);
     EXPECT_LT(json_peak, sarif_peak * 3 / 2) << json_peak << " KB against " << sarif_peak << " KB";
 
-    const auto o = zal_test::check(dir, {"--format=json", "-j", "3", "many.txt", "clean.txt", "empty.txt",
-                                         "missing.txt", "many.txt"});
+    const auto o = zal_test::check(
+        dir, {"--format=json", "-j", "3", "many.txt", "clean.txt", "empty.txt", "missing.txt", "many.txt"});
     EXPECT_EQ(o.status, 2);
     const auto whole = nlohmann::ordered_json::parse(o.out);
     EXPECT_EQ(whole["files"][0]["findings"].size(), std::size_t{links});

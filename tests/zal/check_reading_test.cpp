@@ -75,7 +75,8 @@ TEST(CheckReading, ALongStreamCostsLittleMemory) {
 #endif
             const std::string line = std::to_string(std::stoll(lines) + 2);  // the line of the link
             if (std::string(format) == "text") {
-                EXPECT_NE(testkit::read_file(dir.file("err")).find("<stdin>:" + line + ":8: error: "), std::string::npos)
+                EXPECT_NE(testkit::read_file(dir.file("err")).find("<stdin>:" + line + ":8: error: "),
+                          std::string::npos)
                     << run;
             } else {
                 const auto sarif = nlohmann::json::parse(testkit::read_file(dir.file("out")));
@@ -100,9 +101,8 @@ TEST(CheckReading, AnEndlessStreamStopsAtTheLimit) {
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(peak, 32 << 10);
 #endif
-    EXPECT_EQ(testkit::read_file(dir.file("err")),
-              "<stdin>: error: longer than 1 GiB, the most a stream may hold\n"
-              "zal check: 0 errors, 0 warnings in 0 files; 1 input not checked\n");
+    EXPECT_EQ(testkit::read_file(dir.file("err")), "<stdin>: error: longer than 1 GiB, the most a stream may hold\n"
+                                                   "zal check: 0 errors, 0 warnings in 0 files; 1 input not checked\n");
 }
 
 }  // namespace

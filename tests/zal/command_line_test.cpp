@@ -8,8 +8,8 @@
 namespace {
 
 // Every subcommand, as typed after zal.
-const std::vector<std::vector<std::string>> subcommands = {
-    {"check"}, {"map"}, {"map", "info"}, {"map", "preview"}, {"recover"}, {"resize"}, {"lsp"}, {"help"}};
+const std::vector<std::vector<std::string>> subcommands = {{"check"},   {"map"},    {"map", "info"}, {"map", "preview"},
+                                                           {"recover"}, {"resize"}, {"lsp"},         {"help"}};
 
 TEST(ZalCommandLine, HelpAndVersionAfterEverySubcommand) {
     for (const auto &sub : subcommands) {

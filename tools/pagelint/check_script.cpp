@@ -22,9 +22,8 @@ namespace {
 
 Outcome check_input(std::string_view name, ScriptInput &input, const RuleSet &rules, Checker::Buffers &buffers,
                     CheckSink &sink) {
-    const bool warnings = std::any_of(pagelint::rules().begin(), pagelint::rules().end(), [&](const RuleInfo &rule) {
-        return !rule.legacy && rules.enabled(rule.rule);
-    });
+    const bool warnings = std::any_of(pagelint::rules().begin(), pagelint::rules().end(),
+                                      [&](const RuleInfo &rule) { return !rule.legacy && rules.enabled(rule.rule); });
     PageTable &table = buffers.table;
     table.reset(warnings || rules.suggest);
     Collected collected;
@@ -58,8 +57,7 @@ Outcome check_input(std::string_view name, ScriptInput &input, const RuleSet &ru
 
 // Runs a check, turning the allocations that fail (a line longer than
 // memory holds, say) into the sink's fatal event.
-template <class Check>
-Outcome guarded(CheckSink &sink, Check &&check) {
+template <class Check> Outcome guarded(CheckSink &sink, Check &&check) {
     try {
         return check();
     } catch (const std::bad_alloc &) {
@@ -93,8 +91,8 @@ Outcome Checker::check_file(std::string_view path, const RuleSet &rules, CheckSi
 Outcome Checker::check_descriptor(int fd, std::string_view name, const RuleSet &rules, CheckSink &sink) {
     return guarded(sink, [&] {
         sink.begin_file(name);
-        return check_opened(name, ScriptInput::read(fd, {buffers_->block, buffers_->whole}, changes_), rules,
-                            *buffers_, sink);
+        return check_opened(name, ScriptInput::read(fd, {buffers_->block, buffers_->whole}, changes_), rules, *buffers_,
+                            sink);
     });
 }
 

@@ -43,8 +43,8 @@ struct PlacedTags {
 // A line that holds a tag, with what the walk needs of it, so that the walk
 // reads no text but for findings.
 struct TaggedRecord {
-    std::int64_t number;   // of the line, from 1
-    std::size_t size;      // of the line as the checker reads it: to its first NUL, line end included
+    std::int64_t number;  // of the line, from 1
+    std::size_t size;     // of the line as the checker reads it: to its first NUL, line end included
     PlacedTags tags;
     // A declaration's name as the checking pass shows it (opened_name), and
     // whether it has a closing quote (declared_name), which page-unclosed
@@ -53,7 +53,7 @@ struct TaggedRecord {
     std::size_t opened_size = 0;
     bool named = false;
     std::vector<MiscasedTag> miscased;  // looked for only when tag-case is on
-    LinkAnswer answer;     // for a closed link, or a closed random_page
+    LinkAnswer answer;                  // for a closed link, or a closed random_page
 };
 
 struct ScriptDocument::State {
@@ -62,8 +62,8 @@ struct ScriptDocument::State {
     std::string name;
     RuleSet rules;
     std::string text;
-    std::vector<std::size_t> starts;     // where each line begins
-    std::vector<TaggedRecord> records;   // the lines that hold a tag, in order
+    std::vector<std::size_t> starts;    // where each line begins
+    std::vector<TaggedRecord> records;  // the lines that hold a tag, in order
     // The page table, and the room of the next one, made from it when an
     // edit changes the names (a table is not moved: its declarations view
     // its own strings).
@@ -76,7 +76,7 @@ struct ScriptDocument::State {
     std::vector<Finding> findings;
     FileTotals totals;
     Outcome outcome = Outcome::no_pages;
-    bool whole_needed = false;           // memory ran out: the next edit checks the text whole
+    bool whole_needed = false;  // memory ran out: the next edit checks the text whole
     std::int64_t whole_checks = 0;
     std::int64_t lookups = 0;
     mutable std::optional<ScriptIndex> index;

@@ -12,8 +12,7 @@ namespace {
 void append_part(std::string &message, std::string_view text) { message += text; }
 void append_part(std::string &message, std::int64_t number) { message += std::to_string(number); }
 
-template <class... Parts>
-void say(const Parts &...parts) {
+template <class... Parts> void say(const Parts &...parts) {
     std::string message;
     (append_part(message, parts), ...);
     std::fwrite(message.data(), 1, message.size(), stdout);
@@ -37,16 +36,16 @@ void FixedReport::no_pages() { say("No pages defined!\n"); }
 
 void FixedReport::finding(const Finding &finding) {
     switch (finding.rule) {
-    case Rule::page_unclosed: say("No ending quote in page declaration at line ", finding.line, "\n"); break;
-    case Rule::page_no_links: say("Page '", page_of(finding), "' has no links at line ", finding.line, "\n"); break;
-    case Rule::link_unclosed:
-        say("No ending quote in link at line ", finding.line, " in page '", page_of(finding), "'\n");
-        break;
-    case Rule::link_unknown:
-        say("Page '", finding.target.value_or(""), "' not found in link at line ", finding.line, " in page '",
-            page_of(finding), "'\n");
-        break;
-    default: break;
+        case Rule::page_unclosed: say("No ending quote in page declaration at line ", finding.line, "\n"); break;
+        case Rule::page_no_links: say("Page '", page_of(finding), "' has no links at line ", finding.line, "\n"); break;
+        case Rule::link_unclosed:
+            say("No ending quote in link at line ", finding.line, " in page '", page_of(finding), "'\n");
+            break;
+        case Rule::link_unknown:
+            say("Page '", finding.target.value_or(""), "' not found in link at line ", finding.line, " in page '",
+                page_of(finding), "'\n");
+            break;
+        default: break;
     }
 }
 
@@ -58,7 +57,8 @@ void FixedReport::end_file(const FileTotals &totals) {
 }
 
 void FixedReport::fatal(Fatal kind) {
-    std::fputs(kind == Fatal::page_index_full ? "Could not allocate page index, quitting\n" : "Out of memory, quitting\n",
+    std::fputs(kind == Fatal::page_index_full ? "Could not allocate page index, quitting\n"
+                                              : "Out of memory, quitting\n",
                stdout);
 }
 

@@ -19,8 +19,7 @@ inline unsigned bytes_equal(const char *p, char c) {
 
 // Calls on_at(position) for each byte of text that marks picks, in order;
 // marks(p) gives bit i for byte i of the 16 at p.
-template <class Marks, class OnAt>
-void each_marked(std::string_view text, const Marks &marks, OnAt &&on_at) {
+template <class Marks, class OnAt> void each_marked(std::string_view text, const Marks &marks, OnAt &&on_at) {
     std::size_t i = 0;
     for (; i + 16 <= text.size(); i += 16)
         for (unsigned at = marks(text.data() + i); at != 0; at &= at - 1)
@@ -40,9 +39,9 @@ void each_marked(std::string_view text, const Marks &marks, OnAt &&on_at) {
 }
 
 // Calls on_at(position) for each byte of text equal to c, in order.
-template <class OnAt>
-void each_position(std::string_view text, char c, OnAt &&on_at) {
-    each_marked(text, [c](const char *p) { return bytes_equal(p, c); }, on_at);
+template <class OnAt> void each_position(std::string_view text, char c, OnAt &&on_at) {
+    each_marked(
+        text, [c](const char *p) { return bytes_equal(p, c); }, on_at);
 }
 
 // Calls on_line(number, line) for each line of text (line end included, if
@@ -50,8 +49,7 @@ void each_position(std::string_view text, char c, OnAt &&on_at) {
 // text holds. The lines' own tests find their tags: a first scan of the
 // block for lines that may hold one (SSE2, 64 bytes a round) bought nothing
 // measurable over memchr here.
-template <class OnLine>
-std::int64_t each_line(std::string_view text, OnLine &&on_line) {
+template <class OnLine> std::int64_t each_line(std::string_view text, OnLine &&on_line) {
     std::int64_t number = 0;
     while (!text.empty()) {
         const void *end = std::memchr(text.data(), '\n', text.size());
@@ -66,12 +64,10 @@ std::int64_t each_line(std::string_view text, OnLine &&on_line) {
 // each_line over a script's lines, each cut at its first NUL byte as a C
 // string is: tags and names after a NUL are not seen, and no name or target
 // holds one. Only the rare blocks that hold a NUL are cut.
-template <class OnLine>
-std::int64_t each_script_line(std::string_view text, OnLine &&on_line) {
+template <class OnLine> std::int64_t each_script_line(std::string_view text, OnLine &&on_line) {
     if (!std::memchr(text.data(), '\0', text.size())) return each_line(text, on_line);
-    return each_line(text, [&](std::int64_t number, std::string_view line) {
-        on_line(number, line.substr(0, line.find('\0')));
-    });
+    return each_line(
+        text, [&](std::int64_t number, std::string_view line) { on_line(number, line.substr(0, line.find('\0'))); });
 }
 
 }  // namespace pagelint

@@ -197,8 +197,7 @@ void PageTable::find_leading_parts(std::span<const std::string_view> targets, st
         for (std::size_t left = groups; left > 1;) {
             const std::size_t half = left / 2;
             left -= half;
-            for (std::size_t j = 0; j < which.size(); ++j)
-                from[j] += group_ends_[from[j] + half] < keys[j] ? half : 0;
+            for (std::size_t j = 0; j < which.size(); ++j) from[j] += group_ends_[from[j] + half] < keys[j] ? half : 0;
         }
         for (std::size_t j = 0; j < which.size(); ++j) {
             from[j] = group * (from[j] + (group_ends_[from[j]] < keys[j]));
@@ -252,7 +251,8 @@ void PageTable::find_pages(std::span<const std::string_view> targets, std::span<
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (i + ahead < targets.size() && !slots.empty()) __builtin_prefetch(&slots[hashes[i + ahead] & mask]);
-        const std::size_t n = slots.empty() ? no_name : name_index(slots, starts_, names, targets[i], keys[i], hashes[i]);
+        const std::size_t n =
+            slots.empty() ? no_name : name_index(slots, starts_, names, targets[i], keys[i], hashes[i]);
         if (!found.empty()) found[i] = n;
         accepted[i] = leads(targets[i], "exit") || n != no_name;
         if (!accepted[i]) parts.push_back(i);
@@ -292,7 +292,8 @@ std::pair<std::size_t, std::size_t> PageTable::link_reach(std::string_view targe
 std::pair<std::size_t, std::size_t> PageTable::leading_part_range(std::string_view target) const {
     if (slots_.empty()) return {0, 0};
     const Head key_head = head(target);
-    const std::size_t from = static_cast<std::size_t>(std::lower_bound(heads_.begin(), heads_.end(), key_head) - heads_.begin());
+    const std::size_t from =
+        static_cast<std::size_t>(std::lower_bound(heads_.begin(), heads_.end(), key_head) - heads_.begin());
     if (target.size() <= sizeof(Head)) {
         const int unused = 8 * static_cast<int>(sizeof(Head) - target.size());
         const Head highest = unused == 0 ? key_head : key_head | ((Head{1} << unused) - 1);

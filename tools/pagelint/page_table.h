@@ -46,7 +46,7 @@ public:
     struct Declaration {
         std::string_view name;  // exact bytes; a view into the caller's line while adding, then into the table
         std::int64_t line;
-        std::size_t column;     // where the name begins in its line
+        std::size_t column;  // where the name begins in its line
     };
     // A declaration of a name declared before, with the name's first one.
     struct Repeat {
@@ -63,7 +63,7 @@ public:
     void reset(bool keep_declarations);
 
     void add(const Declaration &declaration);  // throws PageIndexFull when out of room
-    void sort();  // after the last add, before lookups; may throw PageIndexFull
+    void sort();                               // after the last add, before lookups; may throw PageIndexFull
 
     // accepted[i] = 1 when targets[i] is a leading part of "exit" or of a
     // name, else 0. The memory reads of the lookups overlap instead of

@@ -28,9 +28,9 @@ bool PageWalk::wants_reach(const Findings &out) {
 
 PageWalk::PageWalk(const PageTable &table, Suggester *suggester, std::vector<std::int64_t> &reached, Findings &out,
                    bool lines_stay)
-    : table_(table), suggester_(suggester), reached_(reached), out_(out),
-      cased_(out.wants(Rule::tag_case)), duplicates_(out.wants(Rule::page_duplicate)),
-      ambiguous_(out.wants(Rule::link_ambiguous)), reach_(out.wants(Rule::page_unreachable)), lines_stay_(lines_stay) {
+    : table_(table), suggester_(suggester), reached_(reached), out_(out), cased_(out.wants(Rule::tag_case)),
+      duplicates_(out.wants(Rule::page_duplicate)), ambiguous_(out.wants(Rule::link_ambiguous)),
+      reach_(out.wants(Rule::page_unreachable)), lines_stay_(lines_stay) {
     reached_.assign(reach_ ? table.size() + 1 : 0, 0);  // +1 at a range's start, -1 past it
 }
 
@@ -44,8 +44,8 @@ void PageWalk::line(std::int64_t number, std::string_view line, const LineTags &
     if (cased_) {
         for (const MiscasedTag &odd : miscased) {
             const ByteRange columns{odd.at, odd.at + odd.tag.size()};
-            Finding finding = finding_at(Rule::tag_case, number, columns, page(),
-                                         std::string(line.substr(odd.at, odd.tag.size())));
+            Finding finding =
+                finding_at(Rule::tag_case, number, columns, page(), std::string(line.substr(odd.at, odd.tag.size())));
             finding.fixes.push_back({number, columns, std::string(odd.tag)});
             out_.add(std::move(finding));
         }
@@ -53,8 +53,8 @@ void PageWalk::line(std::int64_t number, std::string_view line, const LineTags &
     if (tags.page != LineTags::none) declared(number, opened);
     if (tags.endpage != LineTags::none) {
         if (links_ == 0)
-            out_.add(finding_at(Rule::page_no_links, number, {tags.endpage, tags.endpage + tag::endpage.size()},
-                                page()));
+            out_.add(
+                finding_at(Rule::page_no_links, number, {tags.endpage, tags.endpage + tag::endpage.size()}, page()));
         page_open_ = false;
     }
     if (tags.link) {

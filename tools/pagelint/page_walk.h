@@ -63,11 +63,11 @@ private:
     Findings &out_;
     bool cased_, duplicates_, ambiguous_, reach_;
     bool lines_stay_;
-    std::string kept_;        // the open page's name, copied when lines do not stay
+    std::string kept_;          // the open page's name, copied when lines do not stay
     std::string_view current_;  // the open page's name, as the checking pass shows it
-    bool page_open_ = false;  // no page is open before the first declaration and after "[endpage]"
-    std::int64_t links_ = 0;  // links seen since the last declaration
-    std::size_t repeat_ = 0;  // the next repeat of a name not yet reported
+    bool page_open_ = false;    // no page is open before the first declaration and after "[endpage]"
+    std::int64_t links_ = 0;    // links seen since the last declaration
+    std::size_t repeat_ = 0;    // the next repeat of a name not yet reported
 };
 
 // The page-unclosed finding of a declaration without a closing quote.

@@ -14,8 +14,8 @@ constexpr std::array<RuleInfo, rule_count> table = {{
     {Rule::page_no_links, "page-no-links", "A page ends with [endpage] without any link.", Severity::error, true},
     {Rule::link_unclosed, "link-unclosed", "A link tag has no closing quote.", Severity::error, true},
     {Rule::link_unknown, "link-unknown", "A link leads to no page of the file and not to exit.", Severity::error, true},
-    {Rule::page_duplicate, "page-duplicate", "A page name is declared again (names compare ignoring the case of A to Z).",
-     Severity::warning, false},
+    {Rule::page_duplicate, "page-duplicate",
+     "A page name is declared again (names compare ignoring the case of A to Z).", Severity::warning, false},
     {Rule::page_unreachable, "page-unreachable", "A page other than the first of its file is reached by no link.",
      Severity::warning, false},
     {Rule::link_ambiguous, "link-ambiguous",
@@ -59,24 +59,26 @@ void RuleSet::warnings_as_errors() { severity_.fill(Severity::error); }
 
 std::string message_of(const Finding &finding) {
     switch (finding.rule) {
-    case Rule::page_unclosed: return "page declaration has no closing quote";
-    case Rule::page_no_links:
-        return finding.page ? "page " + quoted(finding.page) + " ends without a link" : "[endpage] without a link";
-    case Rule::link_unclosed: return "link has no closing quote";
-    case Rule::link_unknown: {
-        std::string message = "page " + quoted(finding.target) + " not found";
-        for (std::size_t i = 0; i < finding.fixes.size(); ++i)
-            message += (i == 0 ? "; did you mean '" : i + 1 == finding.fixes.size() ? "' or '" : "', '") +
-                       finding.fixes[i].replacement;
-        return finding.fixes.empty() ? message : message + "'?";
-    }
-    case Rule::page_duplicate: return "page " + quoted(finding.target) + " is declared again";
-    case Rule::page_unreachable: return "page " + quoted(finding.target) + " is reached by no link";
-    case Rule::link_ambiguous:
-        return "link " + quoted(finding.target) + " is a leading part of more than one page name";
-    case Rule::tag_case:
-        return "tag " + quoted(finding.target) + " is not recognised in this case" +
-               (finding.fixes.empty() ? "" : "; write '" + finding.fixes[0].replacement + "'");
+        case Rule::page_unclosed: return "page declaration has no closing quote";
+        case Rule::page_no_links:
+            return finding.page ? "page " + quoted(finding.page) + " ends without a link" : "[endpage] without a link";
+        case Rule::link_unclosed: return "link has no closing quote";
+        case Rule::link_unknown: {
+            std::string message = "page " + quoted(finding.target) + " not found";
+            for (std::size_t i = 0; i < finding.fixes.size(); ++i)
+                message += (i == 0                          ? "; did you mean '"
+                            : i + 1 == finding.fixes.size() ? "' or '"
+                                                            : "', '") +
+                           finding.fixes[i].replacement;
+            return finding.fixes.empty() ? message : message + "'?";
+        }
+        case Rule::page_duplicate: return "page " + quoted(finding.target) + " is declared again";
+        case Rule::page_unreachable: return "page " + quoted(finding.target) + " is reached by no link";
+        case Rule::link_ambiguous:
+            return "link " + quoted(finding.target) + " is a leading part of more than one page name";
+        case Rule::tag_case:
+            return "tag " + quoted(finding.target) + " is not recognised in this case" +
+                   (finding.fixes.empty() ? "" : "; write '" + finding.fixes[0].replacement + "'");
     }
     return {};
 }

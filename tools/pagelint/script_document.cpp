@@ -93,7 +93,7 @@ void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t
         std::vector<MiscasedTag> miscased;
         if (cased) miscased = miscased_tags(line);
         if (!tags.any() && miscased.empty()) return;
-        TaggedRecord record{first + number - 1, line.size(), PlacedTags::of(line, tags), 0, 0, false,
+        TaggedRecord record{first + number - 1,  line.size(), PlacedTags::of(line, tags), 0, 0, false,
                             std::move(miscased), {}};
         if (tags.page != LineTags::none) {
             const std::string_view opened = opened_name(line);
@@ -304,8 +304,8 @@ std::vector<Declared> declared_in(const State &s, const Records &records, std::i
         if (record.tags.page == LineTags::none) continue;
         const std::string_view line = s.line_of(record);
         if (const auto name = declared_name(line))
-            out.push_back({record.number - before, static_cast<std::size_t>(name->data() - line.data()),
-                           std::string(*name)});
+            out.push_back(
+                {record.number - before, static_cast<std::size_t>(name->data() - line.data()), std::string(*name)});
     }
     return out;
 }
@@ -342,8 +342,10 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
     const auto added = static_cast<std::int64_t>(starts.size()) - static_cast<std::int64_t>(last - first);
 
     // The lines after those touched move with the text.
-    for (std::size_t k = last; k < lines; ++k) s.starts[k] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(s.starts[k]) + moved);
-    s.starts.erase(s.starts.begin() + static_cast<std::ptrdiff_t>(first), s.starts.begin() + static_cast<std::ptrdiff_t>(last));
+    for (std::size_t k = last; k < lines; ++k)
+        s.starts[k] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(s.starts[k]) + moved);
+    s.starts.erase(s.starts.begin() + static_cast<std::ptrdiff_t>(first),
+                   s.starts.begin() + static_cast<std::ptrdiff_t>(last));
     s.starts.insert(s.starts.begin() + static_cast<std::ptrdiff_t>(first), starts.begin(), starts.end());
     const std::ptrdiff_t at = touched_first - s.records.begin();
     if (added != 0)

@@ -26,9 +26,12 @@ ReadFailure failure_of(int error) {
 constexpr ReadFailure changed{ReadFailure::Kind::changed, 0};
 
 FileState state_from(const struct stat &info) {
-    return {static_cast<std::uint64_t>(info.st_dev),    static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::uint64_t>(info.st_size),   info.st_mtim.tv_sec,
-            info.st_mtim.tv_nsec,                       info.st_ctim.tv_sec,
+    return {static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec,
+            info.st_ctim.tv_sec,
             info.st_ctim.tv_nsec};
 }
 

@@ -63,8 +63,7 @@ public:
     // changes are detected, does a pass that read other bytes than the first
     // or that ends with the file's size or times not those it had at the
     // start.
-    template <class OnLines>
-    std::optional<ReadFailure> each_block(OnLines &&on_lines);
+    template <class OnLines> std::optional<ReadFailure> each_block(OnLines &&on_lines);
 
 private:
     ScriptInput() = default;
@@ -78,20 +77,19 @@ private:
     // At the end of a pass: the failure when the file is not as it was.
     std::optional<ReadFailure> end_pass(std::size_t digest);
 
-    int fd_ = -1;                             // a regular file, read again each pass
-    bool owned_ = false;                      // fd_ is closed with the input
-    std::string held_;                        // an input read whole
-    std::string_view text_;                   // what is read whole: held_ or the caller's text
-    std::uint64_t start_ = 0;                 // where the passes begin in fd_
-    std::optional<std::uint64_t> length_;     // bytes the first pass of the file read
-    std::uint64_t offset_ = 0;                // of the pass under way, from start_
+    int fd_ = -1;                          // a regular file, read again each pass
+    bool owned_ = false;                   // fd_ is closed with the input
+    std::string held_;                     // an input read whole
+    std::string_view text_;                // what is read whole: held_ or the caller's text
+    std::uint64_t start_ = 0;              // where the passes begin in fd_
+    std::optional<std::uint64_t> length_;  // bytes the first pass of the file read
+    std::uint64_t offset_ = 0;             // of the pass under way, from start_
     std::vector<char> *buffer_ = nullptr;
-    std::optional<FileState> opened_;         // when changes are detected: the file at the start
-    std::size_t digest_ = 0;                  // of the bytes of the first pass
+    std::optional<FileState> opened_;  // when changes are detected: the file at the start
+    std::size_t digest_ = 0;           // of the bytes of the first pass
 };
 
-template <class OnLines>
-std::optional<ReadFailure> ScriptInput::each_block(OnLines &&on_lines) {
+template <class OnLines> std::optional<ReadFailure> ScriptInput::each_block(OnLines &&on_lines) {
     if (fd_ < 0) {
         // Blocks of at most block_size bytes, cut at a line end.
         for (std::string_view text = text_; !text.empty();) {

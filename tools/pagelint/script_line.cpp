@@ -43,7 +43,7 @@ void read_tags(std::string_view line, LineTags &tags) {
     tags = LineTags{};
     std::array<std::size_t, tag::links.size()> link_at;
     link_at.fill(std::string_view::npos);
-    std::size_t random_at = std::string_view::npos;  // where the first "random_page=\"" begins
+    std::size_t random_at = std::string_view::npos;              // where the first "random_page=\"" begins
     constexpr std::size_t before = tag::random_page.size() - 2;  // the part before "=\""
     const auto marks = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };
     each_marked(line, marks, [&](std::size_t at) {
@@ -59,17 +59,17 @@ void read_tags(std::string_view line, LineTags &tags) {
             if (link_at[k] == std::string_view::npos && rest.starts_with(tag::links[k])) link_at[k] = at;
         };
         switch (rest[1]) {
-        case tag::page[1]:
-            if (tags.page == LineTags::none && rest.starts_with(tag::page)) tags.page = at;
-            break;
-        case tag::endpage[1]:
-            if (tags.endpage == LineTags::none && rest.starts_with(tag::endpage)) tags.endpage = at;
-            break;
-        case tag::links[0][1]: link(std::integral_constant<std::size_t, 0>{}); break;
-        case tag::links[1][1]: link(std::integral_constant<std::size_t, 1>{}); break;
-        case tag::links[2][1]: link(std::integral_constant<std::size_t, 2>{}); break;
-        case tag::links[3][1]: link(std::integral_constant<std::size_t, 3>{}); break;
-        default: break;
+            case tag::page[1]:
+                if (tags.page == LineTags::none && rest.starts_with(tag::page)) tags.page = at;
+                break;
+            case tag::endpage[1]:
+                if (tags.endpage == LineTags::none && rest.starts_with(tag::endpage)) tags.endpage = at;
+                break;
+            case tag::links[0][1]: link(std::integral_constant<std::size_t, 0>{}); break;
+            case tag::links[1][1]: link(std::integral_constant<std::size_t, 1>{}); break;
+            case tag::links[2][1]: link(std::integral_constant<std::size_t, 2>{}); break;
+            case tag::links[3][1]: link(std::integral_constant<std::size_t, 3>{}); break;
+            default: break;
         }
     });
     for (std::size_t k = 0; k < tag::links.size(); ++k) {
@@ -93,7 +93,7 @@ std::vector<MiscasedTag> miscased_tags(std::string_view line) {
     };
     // As the tags that begin with '[' differ in their second byte, folded,
     // that byte picks the one to test. One pass finds both bytes.
-    constexpr std::array<std::string_view, 6> bracketed = {tag::page, tag::endpage, tag::links[0],
+    constexpr std::array<std::string_view, 6> bracketed = {tag::page,     tag::endpage,  tag::links[0],
                                                            tag::links[1], tag::links[2], tag::links[3]};
     constexpr std::size_t before = tag::random_page.size() - 2;
     const auto marks = [](const char *p) { return bytes_equal(p, '[') | bytes_equal(p, '='); };

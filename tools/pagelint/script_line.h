@@ -16,8 +16,7 @@ inline constexpr std::string_view page = "[page=\"";
 inline constexpr std::string_view endpage = endpage_tag;
 inline constexpr std::string_view random_page = "random_page=\"";
 // Link tags in the order they are tried; the first one present wins.
-inline constexpr std::array<std::string_view, 4> links = {
-    "[goto=\"", "[linkto=\"", "[nextpage=\"", "[append=\""};
+inline constexpr std::array<std::string_view, 4> links = {"[goto=\"", "[linkto=\"", "[nextpage=\"", "[append=\""};
 }  // namespace pagelint::tag
 
 namespace pagelint {
@@ -32,10 +31,10 @@ std::optional<std::string_view> declared_name(std::string_view line);
 std::string_view opened_name(std::string_view line);
 
 struct Link {
-    bool closed;             // a double quote follows the tag
-    std::uint8_t kind;       // which of tag::links
-    std::string_view target; // up to the last double quote of the line (empty when unclosed)
-    std::size_t at;          // where the tag begins in the line
+    bool closed;              // a double quote follows the tag
+    std::uint8_t kind;        // which of tag::links
+    std::string_view target;  // up to the last double quote of the line (empty when unclosed)
+    std::size_t at;           // where the tag begins in the line
 
     std::string_view tag() const { return tag::links[kind]; }
 };
@@ -43,16 +42,16 @@ struct Link {
 // "random_page=\"": a link whose page the engine picks at run time among
 // those its target leads.
 struct RandomPage {
-    bool closed;             // a double quote follows the tag
-    std::string_view target; // up to the last double quote of the line (empty when unclosed)
+    bool closed;              // a double quote follows the tag
+    std::string_view target;  // up to the last double quote of the line (empty when unclosed)
 };
 
 // Which tags a line holds, from one pass over its '[' characters.
 struct LineTags {
     static constexpr std::size_t none = std::string_view::npos;
-    std::size_t page = none;     // where the first "[page=\"" begins
-    std::size_t endpage = none;  // where the first "[endpage]" begins
-    std::optional<Link> link;    // the one link the line holds, if any
+    std::size_t page = none;                // where the first "[page=\"" begins
+    std::size_t endpage = none;             // where the first "[endpage]" begins
+    std::optional<Link> link;               // the one link the line holds, if any
     std::optional<RandomPage> random_page;  // looked for only when the line holds no link
 
     bool any() const { return page != none || endpage != none || link || random_page; }

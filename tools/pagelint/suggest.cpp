@@ -8,8 +8,8 @@
 
 namespace pagelint {
 
-std::size_t distance_within(std::string_view a, std::string_view b, std::size_t bound,
-                            std::vector<std::size_t> &rows, std::uint64_t &cells) {
+std::size_t distance_within(std::string_view a, std::string_view b, std::size_t bound, std::vector<std::size_t> &rows,
+                            std::uint64_t &cells) {
     const std::size_t over = bound + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > bound) return over;
     // Three rows of the table: two before, for swaps, and the current one.

@@ -24,8 +24,8 @@ FileIdentity identity_of(const struct stat &st);
 // A name as it stands in its folder, not followed if it is a link.
 struct FileState {
     enum Kind { missing, regular, other, unknown } kind = missing;  // other: a folder, a link, a FIFO...
-    FileIdentity identity;  // of a regular file or another kind
-    int error = 0;          // why lstat failed (unknown)
+    FileIdentity identity;                                          // of a regular file or another kind
+    int error = 0;                                                  // why lstat failed (unknown)
 
     bool is_regular(const FileIdentity &id) const { return kind == regular && identity == id; }
     bool exists() const { return kind == regular || kind == other; }

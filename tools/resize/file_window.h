@@ -32,9 +32,9 @@ private:
     void unmap();
 
     const InputFile &file_;
-    int64_t physical_end_;          // the physical file's size when opened
+    int64_t physical_end_;  // the physical file's size when opened
     const std::byte *map_ = nullptr;
-    int64_t map_at_ = 0;            // physical position of the mapping's first byte
+    int64_t map_at_ = 0;  // physical position of the mapping's first byte
     size_t map_size_ = 0;
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int64_t kernel_copy_from = int64_t{64} << 10;
 constexpr int64_t hole_from = int64_t{1} << 20;  // zeros left as a hole in the file
-constexpr size_t pieces_at_once = 1024;           // pieces a write takes (IOV_MAX)
+constexpr size_t pieces_at_once = 1024;          // pieces a write takes (IOV_MAX)
 
 // What the zero pieces of a write point to.
 constexpr size_t zero_block_size = size_t{64} << 10;
@@ -108,7 +108,7 @@ private:
     SafeOutput &out_;
     std::vector<iovec> pieces_;
     int64_t range_at_ = 0, range_count_ = 0;  // the range not yet placed
-    FileWindow old_;  // the old cells, taken in file order
+    FileWindow old_;                          // the old cells, taken in file order
 };
 
 }  // namespace

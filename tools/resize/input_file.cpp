@@ -59,16 +59,15 @@ int64_t length_of(const IFILE &stream) {
 InputFile::InputFile(Stream stream)
     : stream_(std::move(stream)), fd_(fileno(stream_->fp)), origin_(stream_->origin), length_(length_of(*stream_)) {}
 
-void InputFile::cut_short(int error) const {
-    fail(cannot_read(stream_->name, error));
-}
+void InputFile::cut_short(int error) const { fail(cannot_read(stream_->name, error)); }
 
 size_t InputFile::read_at(int64_t position, std::span<std::byte> out) const {
     if (position < 0 || position >= length_) return 0;
     out = out.first(static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(out.size()), length_ - position)));
     size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = pread(fd_, out.data() + done, out.size() - done, physical(position) + static_cast<int64_t>(done));
+        const ssize_t n =
+            pread(fd_, out.data() + done, out.size() - done, physical(position) + static_cast<int64_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) cut_short(n < 0 ? errno : 0);
         done += static_cast<size_t>(n);

@@ -22,9 +22,9 @@ char lines[std::size(caught)][256];
 
 const char *opening(int signal) {
     switch (signal) {
-    case SIGINT: return "Interrupted (SIGINT): ";
-    case SIGTERM: return "Terminated (SIGTERM): ";
-    default: return "Hung up (SIGHUP): ";
+        case SIGINT: return "Interrupted (SIGINT): ";
+        case SIGTERM: return "Terminated (SIGTERM): ";
+        default: return "Hung up (SIGHUP): ";
     }
 }
 

@@ -21,9 +21,9 @@
 namespace resize {
 
 struct JournalMove {
-    int file;               // index in map_extensions
-    std::string temporary;  // file name in the folder of the file's target
-    FileIdentity written;   // the new file, under the temporary's name
+    int file;                              // index in map_extensions
+    std::string temporary;                 // file name in the folder of the file's target
+    FileIdentity written;                  // the new file, under the temporary's name
     std::optional<FileIdentity> replaced;  // the file under the target's name then
 };
 

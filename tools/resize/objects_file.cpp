@@ -18,7 +18,7 @@ namespace resize {
 
 namespace {
 
-constexpr uint16_t off_map = 65535;  // a coordinate moved below 0
+constexpr uint16_t off_map = 65535;                                    // a coordinate moved below 0
 constexpr int64_t block_size = int64_t{1024} * ZAL_OBJECT_ENTRY_SIZE;  // whole entries
 
 // Signed 32-bit subtraction as the map format has always done it (wrapping).
@@ -101,8 +101,9 @@ std::vector<MovedObject> ObjectsFile::write_rebased(Offsets by, SafeOutput &out)
         return objects;
     }
     out.copy(file_, 0, r.first);
-    each_block(r, [&](std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record) { objects.push_back(rebase(record, by)); },
-               [&](std::span<const std::byte> bytes) { out.write(bytes); });
+    each_block(
+        r, [&](std::span<std::byte, ZAL_OBJECT_RECORD_SIZE> record) { objects.push_back(rebase(record, by)); },
+        [&](std::span<const std::byte> bytes) { out.write(bytes); });
     const int64_t end = std::min(file_.length(), r.first + r.count * ZAL_OBJECT_ENTRY_SIZE);
     out.copy(file_, end, file_.length() - end);
     return objects;

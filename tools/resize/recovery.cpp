@@ -39,8 +39,7 @@ struct Descriptor {
 
 // A failure with its errno: `what` follows the file's name in zal's words,
 // `sentence_what` names it in resize's.
-RecoveryFailure because(const std::string &file, const std::string &what, const std::string &sentence_what,
-                        int error) {
+RecoveryFailure because(const std::string &file, const std::string &what, const std::string &sentence_what, int error) {
     return {file, what + ": " + std::strerror(error), sentence_what + ": " + std::strerror(error)};
 }
 
@@ -190,8 +189,8 @@ std::optional<PendingJournal> pending_journal(const std::string &base) {
 }
 
 std::string pending_text(const std::string &base, const PendingJournal &p) {
-    const std::string lead = "The journal '" + p.name + "' of an interrupted resize is pending: 'zal recover " + base +
-                             "' would ";
+    const std::string lead =
+        "The journal '" + p.name + "' of an interrupted resize is pending: 'zal recover " + base + "' would ";
     if (p.refused) return lead + "refuse it, as " + p.refused->sentence + ".\n";
     if (!p.differences.empty())
         return lead + "change nothing and fail, as these files are not as that run left them:\n" +

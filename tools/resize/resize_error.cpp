@@ -61,8 +61,7 @@ ResizeError wrong_wad_magic(const std::string &file, uint32_t magic) {
 }
 
 ResizeError cannot_read(const std::string &file, int error) {
-    return {Kind::cannot_read, file, error != 0 ? because("cannot read it", error) : "cut short during the run",
-            error};
+    return {Kind::cannot_read, file, error != 0 ? because("cannot read it", error) : "cut short during the run", error};
 }
 
 ResizeError cannot_write(const std::string &file, int error) {

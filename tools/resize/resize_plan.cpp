@@ -104,7 +104,8 @@ ResizePlan make_plan(const std::string &input_base, OldMap old, OldFiles files, 
 
 void set_objects(ResizePlan &plan, std::vector<MovedObject> moved) {
     plan.objects_moved = std::move(moved);
-    plan.outside = std::ranges::count_if(plan.objects_moved, [&](const MovedObject &o) { return !inside(o, plan.new_size); });
+    plan.outside =
+        std::ranges::count_if(plan.objects_moved, [&](const MovedObject &o) { return !inside(o, plan.new_size); });
 }
 
 void run(ResizePlan &plan, const Progress &progress, const std::function<void(const ResizePlan &)> &objects_done) {
@@ -120,8 +121,8 @@ void run(ResizePlan &plan, const Progress &progress, const std::function<void(co
     if (auto *failure = std::get_if<ResizeError>(&moved)) fail(std::move(*failure));
     set_objects(plan, std::move(std::get<std::vector<MovedObject>>(moved)));
     objects_done(plan);
-    or_fail(layer_pass(lightmaps, in + lightmaps.extension, std::move(plan.lightmaps), old_size, plan.new_size,
-                       plan.at, out + lightmaps.extension, progress));
+    or_fail(layer_pass(lightmaps, in + lightmaps.extension, std::move(plan.lightmaps), old_size, plan.new_size, plan.at,
+                       out + lightmaps.extension, progress));
     switch_map_set(out);
 }
 

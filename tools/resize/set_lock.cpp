@@ -37,9 +37,8 @@ SetLock::SetLock(const std::string &base, const std::function<void(const std::st
         const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat st;
         if (fd < 0) continue;
-        if (fstat(fd, &st) != 0 || std::ranges::any_of(folders, [&](const Folder &f) {
-                return f.dev == st.st_dev && f.ino == st.st_ino;
-            })) {
+        if (fstat(fd, &st) != 0 ||
+            std::ranges::any_of(folders, [&](const Folder &f) { return f.dev == st.st_dev && f.ino == st.st_ino; })) {
             close(fd);
             continue;
         }
@@ -50,8 +49,7 @@ SetLock::SetLock(const std::string &base, const std::function<void(const std::st
         fds_.push_back(f.fd);
         if (flock(f.fd, LOCK_EX | LOCK_NB) == 0) continue;
         on_wait(f.name);
-        while (flock(f.fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (flock(f.fd, LOCK_EX) != 0 && errno == EINTR) {}
     }
 }
 

@@ -102,8 +102,8 @@ Command add_check(CLI::App &zal) {
         "Exit status: 0 without errors, 1 with errors (or warnings under --werror), 2 for a usage error, an\n"
         "input that cannot be read (such as a file that changed while it was checked) or a report that cannot\n"
         "be written whole. A stream (standard input, a pipe, a FIFO, a device) of more than 1 MB is held in an\n"
-        "unlinked temporary file in $TMPDIR (or /tmp); one of more than " + std::to_string(stream_limit >> 30) +
-        " GiB is not checked. Warnings: " + warning_names() + ".");
+        "unlinked temporary file in $TMPDIR (or /tmp); one of more than " +
+        std::to_string(stream_limit >> 30) + " GiB is not checked. Warnings: " + warning_names() + ".");
     auto options = std::make_shared<CheckOptions>();
     check->add_option("inputs", options->inputs, "Scripts, folders to search for --glob, or - for standard input")
         ->required();
@@ -112,18 +112,22 @@ Command add_check(CLI::App &zal) {
         ->allow_extra_args(false)
         ->check(CLI::Validator(
             [](const std::string &value) {
-                return warning_of(value) ? std::string() : "'" + value + "' names no warning; the warnings are " + warning_names();
+                return warning_of(value) ? std::string()
+                                         : "'" + value + "' names no warning; the warnings are " + warning_names();
             },
             "", "warning"));
     check->add_flag("--werror", options->werror, "Treat warnings as errors");
-    check->add_option("--format", options->format, "Report format: text on standard error, json or sarif on standard output")
+    check
+        ->add_option("--format", options->format,
+                     "Report format: text on standard error, json or sarif on standard output")
         ->check(CLI::IsMember({"text", "json", "sarif"}))
         ->capture_default_str();
-    check->add_option("--color", options->colour, "Colour the text report: auto (a terminal, TERM not dumb, NO_COLOR unset), always, never")
+    check
+        ->add_option("--color", options->colour,
+                     "Colour the text report: auto (a terminal, TERM not dumb, NO_COLOR unset), always, never")
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->capture_default_str();
-    check->add_option("--glob", options->glob,
-                      "Which files of a folder to check, searched recursively through links")
+    check->add_option("--glob", options->glob, "Which files of a folder to check, searched recursively through links")
         ->capture_default_str();
     check->add_flag("--no-follow", options->no_follow,
                     "In folders, pass over links to folders and links that lead nowhere");

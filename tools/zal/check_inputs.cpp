@@ -68,8 +68,8 @@ struct Walk {
                 // A link that leads nowhere (or round in a loop), or a name
                 // that cannot be looked at, would otherwise pass for a
                 // script without errors.
-                found.push_back({(shown / name).string(), CheckInput::Source::unusable, broken.message(),
-                                 broken.value()});
+                found.push_back(
+                    {(shown / name).string(), CheckInput::Source::unusable, broken.message(), broken.value()});
             }
         }
     }

@@ -14,8 +14,8 @@ using Action = std::function<int()>;
 // declares its options on a new subcommand of `zal` and returns it with the
 // action that runs it.
 struct Command {
-  CLI::App* app;
-  Action run;
+    CLI::App *app;
+    Action run;
 };
 
 // zal check: the script checker (check_command.cpp).
@@ -27,10 +27,10 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // `zal map info` and `zal map preview`.
-Command add_map(CLI::App& zal);
+Command add_map(CLI::App &zal);
 // `zal recover` and `zal resize`.
-Command add_recover(CLI::App& zal);
-Command add_resize(CLI::App& zal);
+Command add_recover(CLI::App &zal);
+Command add_resize(CLI::App &zal);
 Command add_lsp(CLI::App &zal);
 
 }  // namespace zal

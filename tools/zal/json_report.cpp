@@ -61,8 +61,9 @@ void JsonReport::finding(const pagelint::Finding &finding) {
     ++(error ? errors_ : warnings_);
     json related = json::array();
     for (const pagelint::Related &place : finding.related)
-        related.push_back(
-            {{"line", place.line}, {"range", range_of(place.columns)}, {"message", json_data(one_line(place.message))}});
+        related.push_back({{"line", place.line},
+                           {"range", range_of(place.columns)},
+                           {"message", json_data(one_line(place.message))}});
     json fixes = json::array();
     for (const pagelint::Fix &fix : finding.fixes)
         fixes.push_back(
@@ -108,8 +109,11 @@ void JsonReport::fatal(pagelint::Fatal kind) {
 void JsonReport::finish() {
     write_file();
     files_.close();
-    const json summary = {{"files", count_}, {"errors", errors_}, {"warnings", warnings_},
-                          {"not_checked", unusable_}, {"stopped", stopped_}};
+    const json summary = {{"files", count_},
+                          {"errors", errors_},
+                          {"warnings", warnings_},
+                          {"not_checked", unusable_},
+                          {"stopped", stopped_}};
     put(out_, ",\n  \"summary\": " + dump_at(summary, 1) + "\n}\n");
     std::fflush(out_);
 }

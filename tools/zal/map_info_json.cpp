@@ -10,7 +10,7 @@ namespace {
 nlohmann::ordered_json layer(const mapset::LayerStats &s) {
     nlohmann::ordered_json values = nlohmann::ordered_json::array();
     for (const auto &v : s.values) values.push_back({{"value", v.value}, {"cells", v.cells}});
-    return {{"layer", s.layer},   {"readable", s.readable}, {"cells", s.cells}, {"cells_in_file", s.read},
+    return {{"layer", s.layer},     {"readable", s.readable},      {"cells", s.cells}, {"cells_in_file", s.read},
             {"nonzero", s.nonzero}, {"distinct", s.values.size()}, {"values", values}};
 }
 
@@ -29,7 +29,9 @@ nlohmann::ordered_json journal(const resize::PendingJournal &p) {
 std::string map_info_json(const mapset::MapReport &r, const std::optional<PendingInfo> &pending) {
     nlohmann::ordered_json doc;
     doc["base"] = r.base;
-    doc["files"] = {{"map", r.files.tiles}, {"objects", r.files.objects}, {"rooftops", r.files.rooftops},
+    doc["files"] = {{"map", r.files.tiles},
+                    {"objects", r.files.objects},
+                    {"rooftops", r.files.rooftops},
                     {"lightmaps", r.files.lightmaps}};
     doc["width"] = r.size ? nlohmann::ordered_json(r.size->width) : nlohmann::ordered_json();
     doc["height"] = r.size ? nlohmann::ordered_json(r.size->height) : nlohmann::ordered_json();
@@ -42,7 +44,9 @@ std::string map_info_json(const mapset::MapReport &r, const std::optional<Pendin
     doc["record_count"] = r.record_count ? nlohmann::ordered_json(*r.record_count) : nlohmann::ordered_json();
     doc["objects"] = nlohmann::ordered_json::array();
     for (const auto &o : r.objects)
-        doc["objects"].push_back({{"id", o.id}, {"x", o.x}, {"y", o.y},
+        doc["objects"].push_back({{"id", o.id},
+                                  {"x", o.x},
+                                  {"y", o.y},
                                   {"inside", o.inside ? nlohmann::ordered_json(*o.inside) : nlohmann::ordered_json()}});
     // Names that are not UTF-8 come out with replacement characters.
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

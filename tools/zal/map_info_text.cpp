@@ -63,7 +63,9 @@ std::string map_info_text(const mapset::MapReport &r, const std::optional<Pendin
     out += "\n";
     for (const auto &o : r.objects)
         add(out, "  %-11" PRId32 " column %" PRId32 ", row %" PRId32 "%s\n", o.id, o.x, o.y,
-            !o.inside ? "" : *o.inside ? "" : "  outside");
+            !o.inside   ? ""
+            : *o.inside ? ""
+                        : "  outside");
     return out;
 }
 

@@ -35,8 +35,8 @@ public:
 
     // What the replayed events add up to.
     struct Tally {
-        std::int64_t errors = 0;    // findings of severity error
-        bool unusable = false;      // unreadable, unmatched or fatal
+        std::int64_t errors = 0;  // findings of severity error
+        bool unusable = false;    // unreadable, unmatched or fatal
         bool fatal = false;
     };
 
@@ -45,13 +45,25 @@ public:
     Tally replay(Report &report);
 
 private:
-    struct Begin { std::string file; };
-    struct Unreadable { pagelint::ReadFailure failure; };
+    struct Begin {
+        std::string file;
+    };
+    struct Unreadable {
+        pagelint::ReadFailure failure;
+    };
     struct NoPages {};
-    struct Found { pagelint::Finding finding; };
-    struct End { pagelint::FileTotals totals; };
-    struct Fatal { pagelint::Fatal kind; };
-    struct Unmatched { std::string reason; };
+    struct Found {
+        pagelint::Finding finding;
+    };
+    struct End {
+        pagelint::FileTotals totals;
+    };
+    struct Fatal {
+        pagelint::Fatal kind;
+    };
+    struct Unmatched {
+        std::string reason;
+    };
     using Event = std::variant<Begin, Unreadable, NoPages, Found, End, Fatal, Unmatched>;
 
     // The line numbers the findings point at.

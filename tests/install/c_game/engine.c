@@ -2,7 +2,10 @@
 #include <zal.h>
 
 void osko_userexitfunction(void) {}
-OBJECT *find_id(int32_t owner_id) { (void)owner_id; return NULL; }
+OBJECT *find_id(int32_t owner_id) {
+    (void)owner_id;
+    return NULL;
+}
 
 int main(void) {
     /* A name without an image extension gives no bitmap and touches nothing. */

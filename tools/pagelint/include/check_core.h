@@ -39,10 +39,10 @@ enum class Severity : std::uint8_t { warning, error };
 
 struct RuleInfo {
     Rule rule;
-    std::string_view id;           // "page-unclosed", … as shown to users and in SARIF
-    std::string_view summary;      // one line, for SARIF shortDescription and help
-    Severity severity;             // by default
-    bool legacy;                   // one of pagelint's four errors
+    std::string_view id;       // "page-unclosed", … as shown to users and in SARIF
+    std::string_view summary;  // one line, for SARIF shortDescription and help
+    Severity severity;         // by default
+    bool legacy;               // one of pagelint's four errors
 };
 
 // Every rule, in the order of Rule.
@@ -102,11 +102,11 @@ struct Fix {
 struct Finding {
     Rule rule;
     Severity severity;
-    std::string_view file;               // the name given to the check; valid during the call
-    std::int64_t line = 0;               // from 1
-    ByteRange columns;                   // the tag or the name the finding is about
-    std::optional<std::string> page;     // the current page as pagelint shows it; none: no page open
-    std::optional<std::string> target;   // the link target or the page name, exact bytes
+    std::string_view file;              // the name given to the check; valid during the call
+    std::int64_t line = 0;              // from 1
+    ByteRange columns;                  // the tag or the name the finding is about
+    std::optional<std::string> page;    // the current page as pagelint shows it; none: no page open
+    std::optional<std::string> target;  // the link target or the page name, exact bytes
     std::vector<Related> related;
     std::vector<Fix> fixes;
     bool operator==(const Finding &) const = default;
@@ -138,7 +138,7 @@ struct FileTotals {
     std::int64_t errors = 0;    // findings of severity error
     std::int64_t warnings = 0;  // findings of severity warning
     std::int64_t lines = 0;
-    std::int64_t pages = 0;     // lines that declare a page
+    std::int64_t pages = 0;  // lines that declare a page
 };
 
 // Receives the events of checking files, in this order for each file:
@@ -218,21 +218,21 @@ inline constexpr std::string_view endpage_tag = "[endpage]";
 // ---- The index of one document, for the language server ------------------------
 
 struct IndexedPage {
-    std::string name;                        // as declared, exact bytes
-    std::string folded;                      // A to Z folded, as lookups compare
-    std::int64_t line = 0;                   // of the declaration
-    ByteRange name_columns;                  // the name between its quotes
-    std::optional<std::int64_t> endpage_line;// the first "[endpage]" before the next declaration
+    std::string name;                          // as declared, exact bytes
+    std::string folded;                        // A to Z folded, as lookups compare
+    std::int64_t line = 0;                     // of the declaration
+    ByteRange name_columns;                    // the name between its quotes
+    std::optional<std::int64_t> endpage_line;  // the first "[endpage]" before the next declaration
 };
 
 struct IndexedLink {
-    std::string_view tag;        // "[goto=\"", "[linkto=\"", "[nextpage=\"" or "[append=\""
+    std::string_view tag;  // "[goto=\"", "[linkto=\"", "[nextpage=\"" or "[append=\""
     std::int64_t line = 0;
     ByteRange tag_columns;
-    ByteRange target_columns;    // empty at the tag's end when unclosed
+    ByteRange target_columns;  // empty at the tag's end when unclosed
     bool closed = false;
-    std::string target;          // exact bytes
-    bool exit = false;           // the target leads "exit" (accepted without any page)
+    std::string target;  // exact bytes
+    bool exit = false;   // the target leads "exit" (accepted without any page)
     // The pages the link reaches as the checker counts reach: none for
     // exit, the page of a whole name, else every page the target leads
     // (is a leading part of, folded). Positions [first, last) of
@@ -245,8 +245,8 @@ struct IndexedLink {
 // page its target leads.
 struct IndexedRandom {
     std::int64_t line = 0;
-    std::string target;          // exact bytes
-    std::size_t first = 0;       // as IndexedLink's
+    std::string target;     // exact bytes
+    std::size_t first = 0;  // as IndexedLink's
     std::size_t last = 0;
 };
 
@@ -257,8 +257,7 @@ struct ScriptIndex {
     std::vector<std::size_t> sorted;     // indexes of pages by folded name (then file order)
 
     // The pages a link reaches, as indexes into pages.
-    template <class Reaching>
-    std::span<const std::size_t> pages_of(const Reaching &link) const {
+    template <class Reaching> std::span<const std::size_t> pages_of(const Reaching &link) const {
         return std::span(sorted).subspan(link.first, link.last - link.first);
     }
 };

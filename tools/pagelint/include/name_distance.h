@@ -14,7 +14,7 @@ namespace pagelint {
 // within bound of the table's diagonal are worked out, and the work stops
 // once a whole row is over bound. rows is scratch room kept by the caller;
 // cells counts the cells worked out.
-std::size_t distance_within(std::string_view a, std::string_view b, std::size_t bound,
-                            std::vector<std::size_t> &rows, std::uint64_t &cells);
+std::size_t distance_within(std::string_view a, std::string_view b, std::size_t bound, std::vector<std::size_t> &rows,
+                            std::uint64_t &cells);
 
 }  // namespace pagelint

@@ -10,9 +10,7 @@
 namespace pagelint {
 
 // c with A to Z folded to lower case.
-inline char fold(char c) {
-    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c;
-}
+inline char fold(char c) { return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Into `out`, whose room is kept for the next: text folded.
 inline void fold_into(std::string &out, std::string_view text) {

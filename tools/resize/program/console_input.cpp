@@ -65,8 +65,7 @@ void ConsoleInput::flush() {
 }
 
 void ConsoleInput::discard_line() {
-    for (int c = take(); c != EOF && c != '\n'; c = take()) {
-    }
+    for (int c = take(); c != EOF && c != '\n'; c = take()) {}
 }
 
 }  // namespace resize

@@ -34,8 +34,8 @@ private:
     void skip_space();
 
     std::FILE *in_;
-    std::string ahead_;       // characters read from in_ but not yet taken
-    bool mid_line_ = false;   // something of the current line has been taken
+    std::string ahead_;      // characters read from in_ but not yet taken
+    bool mid_line_ = false;  // something of the current line has been taken
 };
 
 }  // namespace resize

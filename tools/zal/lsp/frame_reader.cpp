@@ -17,7 +17,8 @@ constexpr std::size_t chunk = std::size_t{64} << 10;
 // The value of a "Content-Length: N" line; none for another header.
 std::optional<std::optional<std::size_t>> content_length(std::string_view line) {
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !pagelint::same_folded(line.substr(0, colon), "content-length")) return std::nullopt;
+    if (colon == std::string_view::npos || !pagelint::same_folded(line.substr(0, colon), "content-length"))
+        return std::nullopt;
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);

@@ -111,9 +111,12 @@ void LspServer::notification(const std::string &method, const json &params) {
     }
     if (!initialized_ || shut_down_) return;
     try {
-        if (method == "textDocument/didOpen") did_open(params);
-        else if (method == "textDocument/didChange") did_change(params);
-        else if (method == "textDocument/didClose") did_close(params);
+        if (method == "textDocument/didOpen")
+            did_open(params);
+        else if (method == "textDocument/didChange")
+            did_change(params);
+        else if (method == "textDocument/didClose")
+            did_close(params);
         // Others ("initialized", "$/cancelRequest", ...) need nothing.
     } catch (const json::exception &) {
         // A notification has no answer: one with wrong parameters is dropped.
@@ -284,7 +287,8 @@ LspServer::json LspServer::code_action(const json &params) {
         if (const auto only = context->find("only"); only != context->end() && only->is_array()) {
             bool quickfix = false;
             for (const json &kind : *only)
-                quickfix = quickfix || (kind.is_string() && std::string_view(kind.get_ref<const std::string &>()).starts_with("quickfix"));
+                quickfix = quickfix || (kind.is_string() &&
+                                        std::string_view(kind.get_ref<const std::string &>()).starts_with("quickfix"));
             if (!quickfix) return result;
         }
     }
@@ -322,7 +326,9 @@ LspServer::json LspServer::range(const std::string &uri, const Span &span) const
     return {{"start", position(span.start)}, {"end", position(span.end)}};
 }
 
-LspServer::json LspServer::location(const Location &l) const { return {{"uri", l.uri}, {"range", range(l.uri, l.span)}}; }
+LspServer::json LspServer::location(const Location &l) const {
+    return {{"uri", l.uri}, {"range", range(l.uri, l.span)}};
+}
 
 LspServer::json LspServer::diagnostic(const std::string &uri, const Finding &finding) const {
     json out = {{"range", range(uri, finding.span)},

@@ -16,8 +16,7 @@ using pagelint::ScriptIndex;
 using pagelint::folded;
 
 // Items of a range sorted by line (from 1) that stand on `line` (from 0).
-template <class Item>
-std::span<const Item> on_line(const std::vector<Item> &items, std::size_t line) {
+template <class Item> std::span<const Item> on_line(const std::vector<Item> &items, std::size_t line) {
     const auto number = static_cast<std::int64_t>(line) + 1;
     const auto less = [](const Item &item, std::int64_t n) { return item.line < n; };
     const auto first = std::lower_bound(items.begin(), items.end(), number, less);
@@ -54,8 +53,7 @@ std::size_t rank_of(const ScriptIndex &index, std::size_t i) {
 bool reaches(const IndexedLink &link, std::size_t rank) { return rank >= link.first && rank < link.last; }
 
 // The pages a link reaches, by their place among the declarations.
-template <class Reaching>
-std::vector<std::size_t> reached(const ScriptIndex &index, const Reaching &link) {
+template <class Reaching> std::vector<std::size_t> reached(const ScriptIndex &index, const Reaching &link) {
     const auto pages = index.pages_of(link);
     std::vector<std::size_t> out(pages.begin(), pages.end());
     std::ranges::sort(out);
@@ -141,11 +139,12 @@ std::vector<Symbol> ScriptWorkspace::symbols(const std::string &uri) const {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const auto start = static_cast<std::size_t>(pages[i].line - 1);
         std::size_t last = d->lines.lines() - 1;  // to the end of the text, or the line before the next page
-        if (pages[i].endpage_line) last = static_cast<std::size_t>(*pages[i].endpage_line - 1);
-        else if (i + 1 < pages.size()) last = std::max(start, static_cast<std::size_t>(pages[i + 1].line - 2));
-        out.push_back({pages[i].name,
-                       {{start, 0}, {last, d->lines.line(d->text(), last).size()}},
-                       name_span(pages[i])});
+        if (pages[i].endpage_line)
+            last = static_cast<std::size_t>(*pages[i].endpage_line - 1);
+        else if (i + 1 < pages.size())
+            last = std::max(start, static_cast<std::size_t>(pages[i + 1].line - 2));
+        out.push_back(
+            {pages[i].name, {{start, 0}, {last, d->lines.line(d->text(), last).size()}}, name_span(pages[i])});
     }
     return out;
 }
@@ -160,7 +159,8 @@ RenameResult ScriptWorkspace::rename(const std::string &uri, Place at, const std
         return std::string("a page name cannot hold a double quote, a line end or a tag");
 
     std::vector<std::size_t> named = pages_named_at(index, d->lines.line(d->text(), at.line), at);
-    if (const IndexedLink *link = page_at(index, at) ? nullptr : link_at(index, d->lines.line(d->text(), at.line), at)) {
+    if (const IndexedLink *link =
+            page_at(index, at) ? nullptr : link_at(index, d->lines.line(d->text(), at.line), at)) {
         // A link names the page whose whole name it is.
         const std::string target = folded(link->target);
         std::erase_if(named, [&](std::size_t i) { return index.pages[i].folded != target; });
@@ -219,8 +219,7 @@ std::vector<CodeAction> ScriptWorkspace::code_actions(const std::string &uri, st
     std::vector<CodeAction> out;
     for (const Finding &finding : d->findings) {
         if (finding.span.start.line < first || finding.span.start.line > last) continue;
-        for (const auto &[span, text] : finding.fixes)
-            out.push_back({"change to '" + text + "'", finding, span, text});
+        for (const auto &[span, text] : finding.fixes) out.push_back({"change to '" + text + "'", finding, span, text});
     }
     return out;
 }

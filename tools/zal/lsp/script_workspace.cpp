@@ -26,8 +26,12 @@ public:
 };
 
 Finding converted(const pagelint::Finding &f) {
-    Finding out{std::string(pagelint::info(f.rule).id), f.severity == pagelint::Severity::error,
-                span_of(f.line, f.columns), pagelint::message_of(f), {}, {}};
+    Finding out{std::string(pagelint::info(f.rule).id),
+                f.severity == pagelint::Severity::error,
+                span_of(f.line, f.columns),
+                pagelint::message_of(f),
+                {},
+                {}};
     for (const pagelint::Related &r : f.related) out.related.emplace_back(span_of(r.line, r.columns), r.message);
     for (const pagelint::Fix &fix : f.fixes) out.fixes.emplace_back(span_of(fix.line, fix.columns), fix.replacement);
     return out;

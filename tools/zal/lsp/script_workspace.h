@@ -38,10 +38,10 @@ struct Location {
 
 // One finding of the checker on a document.
 struct Finding {
-    std::string rule;     // the rule's id, such as "link-unknown"
-    bool error = true;    // else a warning
-    Span span;            // the tag or the name it is about
-    std::string message;  // with the suggestion, if any
+    std::string rule;                                   // the rule's id, such as "link-unknown"
+    bool error = true;                                  // else a warning
+    Span span;                                          // the tag or the name it is about
+    std::string message;                                // with the suggestion, if any
     std::vector<std::pair<Span, std::string>> related;  // other places it names ("first declared here")
     std::vector<std::pair<Span, std::string>> fixes;    // replacements that mend it, best first
     bool operator==(const Finding &) const = default;
@@ -55,9 +55,9 @@ struct Symbol {
 };
 
 struct Completion {
-    Span replaced;                    // the target typed so far, to its closing quote
-    std::vector<std::string> names;   // declared page names it leads to, then "exit"
-    bool incomplete = false;          // more names match than are listed
+    Span replaced;                   // the target typed so far, to its closing quote
+    std::vector<std::string> names;  // declared page names it leads to, then "exit"
+    bool incomplete = false;         // more names match than are listed
 };
 
 struct CodeAction {

@@ -35,10 +35,10 @@ LineMap::LineMap(std::string_view text) {
 
 void LineMap::replaced(std::string_view text, std::size_t begin, std::size_t end, std::size_t size) {
     // The lines that began in (begin, end] began after a line end replaced.
-    const auto first = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), begin) - starts_.begin());
-    const auto last = static_cast<std::size_t>(std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(first),
-                                                                starts_.end(), end) -
-                                               starts_.begin());
+    const auto first =
+        static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), begin) - starts_.begin());
+    const auto last = static_cast<std::size_t>(
+        std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(first), starts_.end(), end) - starts_.begin());
     std::vector<std::size_t> fresh;
     for (std::size_t i = begin; i < begin + size; ++i)
         if (text[i] == '\n') fresh.push_back(i + 1);

@@ -24,8 +24,7 @@ StreamTransport::StreamTransport(int in, int out)
               if (errno != EINTR) return 0;  // a read error ends the input
           }
       }),
-      in_(in),
-      out_(out) {}
+      in_(in), out_(out) {}
 
 bool StreamTransport::pending() {
     if (reader_.buffered()) return true;

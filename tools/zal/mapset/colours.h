@@ -15,12 +15,12 @@ struct Rgb {
 // run to run, with no component below 48 so that none reads as black.
 Rgb tile_colour(uint16_t tile);
 
-inline constexpr Rgb no_tiles{160, 160, 160};       // cells when the tiles are not drawn
-inline constexpr Rgb roof_tint{255, 40, 40};        // three parts to one of the cell's colour
+inline constexpr Rgb no_tiles{160, 160, 160};  // cells when the tiles are not drawn
+inline constexpr Rgb roof_tint{255, 40, 40};   // three parts to one of the cell's colour
 inline constexpr Rgb object_mark{255, 220, 0};
-inline constexpr Rgb leaving_mark{255, 0, 255};     // objects a resize would put outside the map
-inline constexpr Rgb frame_line{0, 255, 255};       // the new map's window
-inline constexpr Rgb outside_even{40, 40, 40};      // cells beyond the map, in a checker
+inline constexpr Rgb leaving_mark{255, 0, 255};  // objects a resize would put outside the map
+inline constexpr Rgb frame_line{0, 255, 255};    // the new map's window
+inline constexpr Rgb outside_even{40, 40, 40};   // cells beyond the map, in a checker
 inline constexpr Rgb outside_odd{72, 72, 72};
 
 inline Rgb with_roof(Rgb c) {

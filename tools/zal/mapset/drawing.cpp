@@ -65,13 +65,15 @@ public:
             for (; mark != marks_.end() && mark->y == map_y; ++mark) draw_mark(*mark);
             if (p_.frame) draw_frame(cy);
             const size_t stride = static_cast<size_t>(size_.width) * 3;
-            for (int ly = 0; ly < p_.scale; ++ly) row(std::span(band_).subspan(static_cast<size_t>(ly) * stride, stride));
+            for (int ly = 0; ly < p_.scale; ++ly)
+                row(std::span(band_).subspan(static_cast<size_t>(ly) * stride, stride));
         }
     }
 
 private:
     void put(int64_t px, int ly, Rgb c) {
-        uint8_t *at = &band_[(static_cast<size_t>(ly) * static_cast<size_t>(size_.width) + static_cast<size_t>(px)) * 3];
+        uint8_t *at =
+            &band_[(static_cast<size_t>(ly) * static_cast<size_t>(size_.width) + static_cast<size_t>(px)) * 3];
         at[0] = c.r;
         at[1] = c.g;
         at[2] = c.b;

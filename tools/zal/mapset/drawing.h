@@ -29,9 +29,9 @@ struct Mark {
 struct Picture {
     const MapLayers *layers = nullptr;
     bool tiles = true, rooftops = true, lightmaps = true;  // drawn where loaded
-    const Tileset *tileset = nullptr;  // tiles from the tileset instead of colours
-    int scale = 1;                     // pixels per cell, each way
-    std::vector<Mark> marks;           // marks outside the picture are not drawn
+    const Tileset *tileset = nullptr;                      // tiles from the tileset instead of colours
+    int scale = 1;                                         // pixels per cell, each way
+    std::vector<Mark> marks;                               // marks outside the picture are not drawn
     std::optional<CellWindow> frame;
 };
 

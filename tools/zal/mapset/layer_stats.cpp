@@ -5,8 +5,7 @@
 
 namespace zal::mapset {
 
-LayerCounter::LayerCounter(int cell_bytes)
-    : cell_bytes_(cell_bytes), histogram_(cell_bytes == 2 ? 65536 : 256, 0) {}
+LayerCounter::LayerCounter(int cell_bytes) : cell_bytes_(cell_bytes), histogram_(cell_bytes == 2 ? 65536 : 256, 0) {}
 
 void LayerCounter::add(std::span<const uint8_t> raw) {
     if (cell_bytes_ == 1) {

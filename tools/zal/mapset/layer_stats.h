@@ -15,10 +15,10 @@ struct ValueCount {
 };
 
 struct LayerStats {
-    std::string layer;          // "tiles", "rooftops", "lightmaps"
-    bool readable = false;      // opened with the right signature (and header, for tiles)
-    int64_t cells = 0;          // cells the map's size gives the layer
-    int64_t read = 0;           // cells the file held
+    std::string layer;      // "tiles", "rooftops", "lightmaps"
+    bool readable = false;  // opened with the right signature (and header, for tiles)
+    int64_t cells = 0;      // cells the map's size gives the layer
+    int64_t read = 0;       // cells the file held
     int64_t nonzero = 0;
     std::vector<ValueCount> values;  // each value found, in increasing order
 };

@@ -7,8 +7,7 @@ namespace zal::mapset {
 
 namespace {
 
-template <typename Cell>
-std::vector<Cell> load(const std::string &name, int64_t first, int64_t cells) {
+template <typename Cell> std::vector<Cell> load(const std::string &name, int64_t first, int64_t cells) {
     std::vector<Cell> layer(static_cast<size_t>(cells), 0);
     const auto stream = open_map_file(name);
     if (!stream) return {};

@@ -74,7 +74,8 @@ private:
         stats.cells = report_.size ? report_.size->cells() : 0;
         if (!with_stats_ || !report_.size) return;
         LayerCounter counter(cell_bytes);
-        scan_cells(stream, first, stats.cells, cell_bytes, [&](int64_t, std::span<const uint8_t> raw) { counter.add(raw); });
+        scan_cells(stream, first, stats.cells, cell_bytes,
+                   [&](int64_t, std::span<const uint8_t> raw) { counter.add(raw); });
         counter.finish(stats);
     }
 
@@ -130,7 +131,9 @@ private:
               lump.wrong_magic() ? format("word 0x%X at byte 40, not \"PWAD\"", lump.lookup.magic) : "");
         if (lump.wrong_magic()) return;
         check(name, "objects lump", lump.count.has_value(),
-              !lump.found() ? "no \"OBJECTS \" lump" : lump.count ? "" : "the lump's data lies outside the file");
+              !lump.found() ? "no \"OBJECTS \" lump"
+              : lump.count  ? ""
+                            : "the lump's data lies outside the file");
         if (!lump.count) return;
         const int32_t count = *lump.count;
         report_.record_count = count;
@@ -142,11 +145,12 @@ private:
         report_.objects.reserve(static_cast<size_t>(lump.complete));
         for (int64_t i = 0; i < lump.complete; ++i) {
             OBJECT object{};
-            unpack_OBJECT(&object, std::span(image).subspan(static_cast<size_t>(first + i * ZAL_OBJECT_ENTRY_SIZE)).data());
+            unpack_OBJECT(&object,
+                          std::span(image).subspan(static_cast<size_t>(first + i * ZAL_OBJECT_ENTRY_SIZE)).data());
             std::optional<bool> inside;
             if (report_.size)
-                inside = object.x >= 0 && object.x < report_.size->width && object.y >= 0 &&
-                         object.y < report_.size->height;
+                inside =
+                    object.x >= 0 && object.x < report_.size->width && object.y >= 0 && object.y < report_.size->height;
             report_.objects.push_back({object.object_id, object.x, object.y, inside});
         }
     }

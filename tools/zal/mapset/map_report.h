@@ -17,8 +17,8 @@ namespace zal::mapset {
 
 struct Check {
     std::string file;
-    std::string name;    // "opened", "signature", "header", "version", "size", "length", "container",
-                         // "objects lump", "records"
+    std::string name;  // "opened", "signature", "header", "version", "size", "length", "container",
+                       // "objects lump", "records"
     bool passed;
     std::string detail;  // what was found, and on failure what was expected
 };
@@ -27,8 +27,8 @@ using zal::maps::MapSize;
 
 struct ObjectPlace {
     int32_t id;
-    int32_t x;  // map column
-    int32_t y;  // map row
+    int32_t x;                   // map column
+    int32_t y;                   // map row
     std::optional<bool> inside;  // none when the map's size is unknown
 };
 

@@ -51,8 +51,8 @@ std::variant<Tileset, std::string> load_tileset(const std::string &name, int til
     for (int y = 0; y < image->h; ++y)
         for (int x = 0; x < image->w; ++x) {
             const int c = getpixel(image.get(), x, y);
-            pixels.push_back({static_cast<uint8_t>(getr32(c)), static_cast<uint8_t>(getg32(c)),
-                              static_cast<uint8_t>(getb32(c))});
+            pixels.push_back(
+                {static_cast<uint8_t>(getr32(c)), static_cast<uint8_t>(getg32(c)), static_cast<uint8_t>(getb32(c))});
         }
     return Tileset(image->w, image->h, tile_size, std::move(pixels));
 }

@@ -7,7 +7,7 @@ namespace resize {
 struct LayerKind {
     const char *extension;
     const unsigned char *signature;
-    const char *loading;     // the pass's messages
+    const char *loading;  // the pass's messages
     const char *processing;
 };
 

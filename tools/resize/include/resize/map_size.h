@@ -8,8 +8,8 @@
 
 namespace resize {
 
-using zal::maps::max_cells;
 using zal::maps::MapSize;
+using zal::maps::max_cells;
 using zal::maps::usable;
 
 struct Offsets {

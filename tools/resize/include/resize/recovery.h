@@ -41,12 +41,12 @@ std::optional<PendingJournal> pending_journal(const std::string &base);
 std::string pending_text(const std::string &base, const PendingJournal &p);
 
 struct Recovery {
-    int moved = 0;      // temporaries of a journal moved to their names
-    int removed = 0;    // temporaries removed
-    bool journal = false;  // a journal was found and finished (or discarded)
+    int moved = 0;                           // temporaries of a journal moved to their names
+    int removed = 0;                         // temporaries removed
+    bool journal = false;                    // a journal was found and finished (or discarded)
     std::optional<RecoveryFailure> failure;  // what stopped the recovery; nothing was changed after it
-    std::vector<std::string> differences;  // of a journal that was not replayed and is kept
-    std::string unchecked;  // after a discard: the set's first failed check, if any
+    std::vector<std::string> differences;    // of a journal that was not replayed and is kept
+    std::string unchecked;                   // after a discard: the set's first failed check, if any
 
     bool failed() const { return failure || !differences.empty(); }
 };

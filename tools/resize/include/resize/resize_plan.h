@@ -32,9 +32,9 @@ struct ResizeRequest {
 
 enum class PlanError {
     none,
-    unusable_size,   // not 1x1 to max_cells
-    base_too_long,   // no room for the extensions
-    not_a_set,       // the output base names a folder, or nothing
+    unusable_size,  // not 1x1 to max_cells
+    base_too_long,  // no room for the extensions
+    not_a_set,      // the output base names a folder, or nothing
 };
 
 // The checks of a request that need no file.
@@ -70,8 +70,8 @@ struct ResizePlan {
     MapSize new_size{};
     Offsets at{};
     KeptWindow kept{};
-    bool replaces_input = false;   // each output is the old file of its kind: the same set
-    bool replaces_other = false;   // an output file exists and is not one of them
+    bool replaces_input = false;             // each output is the old file of its kind: the same set
+    bool replaces_other = false;             // an output file exists and is not one of them
     std::optional<SharedFile> shares_input;  // the first output that is an old file of another kind or set
     std::vector<DamagedFile> damaged;
     // The other three old files, open and checked.
