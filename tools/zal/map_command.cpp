@@ -129,10 +129,9 @@ Command add_map(CLI::App &zal) {
     CLI::App *info_app = map->add_subcommand("info", "Check the four files and show the layers and the objects");
     info_app->add_option("base", info_options->base, "The map's base name (BASE or BASE.map)")->required();
     info_app->add_flag("--json", info_options->json, "One JSON document for scripts");
-    info_app->footer(
-        "Exit status: 0 when every check passes, 1 when one fails or a journal of an interrupted resize\n"
-        "is pending (see zal recover), 2 on a usage error or a file that cannot be opened.\n"
-        "Example: zal map info samples/map/village --json");
+    info_app->footer("Exit status: 0 when every check passes, 1 when one fails or a journal of an interrupted resize\n"
+                     "is pending (see zal recover), 2 on a usage error or a file that cannot be opened.\n"
+                     "Example: zal map info samples/map/village --json");
 
     auto preview_options = std::make_shared<PreviewOptions>();
     PreviewOptions &p = *preview_options;
@@ -150,13 +149,12 @@ Command add_map(CLI::App &zal) {
     preview_app->add_option("--tileset", p.tileset, "A CEL, PCX or JPEG image; tile n is its n-th tile, row by row")
         ->needs(tile_size);
     tile_size->needs("--tileset");
-    preview_app->footer(
-        "Tiles are drawn as a fixed colour per number (0 black), roofs as a red tint, the lightmap as\n"
-        "brightness, objects as yellow squares. Layer files that are missing or broken are left out\n"
-        "with a warning; only BASE.map is needed.\n"
-        "Exit status: 0 when the picture is written, 1 when it cannot be (or would be over 67108864\n"
-        "pixels), 2 on a usage error or a map or tileset that cannot be opened.\n"
-        "Example: zal map preview samples/map/village -o village.png --scale 4 --layers tiles,objects");
+    preview_app->footer("Tiles are drawn as a fixed colour per number (0 black), roofs as a red tint, the lightmap as\n"
+                        "brightness, objects as yellow squares. Layer files that are missing or broken are left out\n"
+                        "with a warning; only BASE.map is needed.\n"
+                        "Exit status: 0 when the picture is written, 1 when it cannot be (or would be over 67108864\n"
+                        "pixels), 2 on a usage error or a map or tileset that cannot be opened.\n"
+                        "Example: zal map preview samples/map/village -o village.png --scale 4 --layers tiles,objects");
 
     return {map, [=]() -> int {
                 if (info_app->parsed()) return info(*info_options);
