@@ -39,14 +39,19 @@ Finished zal_resize(const testkit::TempDir &dir, std::vector<std::string> args) 
     return run_in(dir, args);
 }
 
+// The 4x3 set "old" with that damage done to it.
+void write_damaged(const testkit::TempDir &dir, const Damage &d) {
+    const MapSet map(4, 3);
+    Files old = files_of(map);
+    d.spoil(old, map.objects);
+    write_set(dir.file("old"), old);
+}
+
 TEST(Damaged, ResizeWarnsAndGoesOn) {
     for (const Damage &d : damages) {
         SCOPED_TRACE(d.what);
         testkit::TempDir dir;
-        const MapSet map(4, 3);
-        Files old = files_of(map);
-        d.spoil(old, map.objects);
-        write_set(dir.file("old"), old);
+        write_damaged(dir, d);
         const Finished o = run_in(dir, {RESIZE_PATH, "old"}, answers(5, 2, 1, 0));
         EXPECT_EQ(o.status, 0);
         EXPECT_EQ(o.out, straight_run(4, 3, 5, 2, d.bummer ? "Bummer.\n" : ""));
@@ -61,10 +66,7 @@ TEST(Damaged, ZalResizeRefusesUnlessAllowed) {
     for (const Damage &d : damages) {
         SCOPED_TRACE(d.what);
         testkit::TempDir dir;
-        const MapSet map(4, 3);
-        Files old = files_of(map);
-        d.spoil(old, map.objects);
-        write_set(dir.file("old"), old);
+        write_damaged(dir, d);
         const auto before = listing(dir);
         for (const bool dry_run : {false, true}) {
             const Finished refused = zal_resize(dir, dry_run ? std::vector<std::string>{"--output", "new", "--dry-run"}
