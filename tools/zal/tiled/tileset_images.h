@@ -1,0 +1,17 @@
+// The tileset pictures of an exported map, as PNG files: the tiles in the
+// preview's fixed colours, the rooftops as its tint and the lightmap as its
+// brightness, one tile for each value.
+#pragma once
+
+#include "tiled_map.h"
+
+#include <optional>
+#include <string>
+
+namespace zal::tiled {
+
+// Writes the picture of the map's tileset (named "tiles", "roofs" or
+// "light") to path, each tile of the map's tile size; a message on failure.
+std::optional<std::string> write_tileset_image(const Tileset &tileset, int tile_size, const std::string &path);
+
+}  // namespace zal::tiled
