@@ -159,10 +159,12 @@ Command add_map(CLI::App &zal) {
         "Example: zal map preview samples/map/village -o village.png --scale 4 --layers tiles,objects");
 
     const MapAction export_action = add_map_export(*map);
+    const MapAction import_action = add_map_import(*map);
 
     return {map, [=]() -> int {
                 if (info_app->parsed()) return info(*info_options);
                 if (const auto status = export_action()) return *status;
+                if (const auto status = import_action()) return *status;
                 return preview(*preview_options);
             }};
 }
