@@ -133,4 +133,48 @@ TEST(TiledRoundTrip, EveryLayerEncodingTiledWritesGivesTheSetBack) {
     }
 }
 
+// The roofs tileset of zal's TMX moved to roofs.tsx, and the light tileset of
+// its TMJ to light.tsj, as Tiled writes external tilesets.
+TEST(TiledRoundTrip, ExternalTilesetsMapTheTilesBack) {
+    testkit::TempDir dir;
+    const auto cases = sets();
+    const std::string base = make_set(dir, &cases[0]);
+    ASSERT_EQ(zal({"map", "export", base, "-o", dir.file("m.tmx")}).status, 0);
+    ASSERT_EQ(zal({"map", "export", base, "-o", dir.file("n.tmj")}).status, 0);
+
+    std::string tmx = testkit::read_file(dir.file("m.tmx"));
+    const size_t begin = tmx.find("<tileset firstgid=\"", tmx.find("name=\"tiles\""));
+    const size_t end = tmx.find("</tileset>", begin) + 10;
+    const std::string block = tmx.substr(begin, end - begin);
+    const size_t gid_end = block.find("\" name=");
+    testkit::write_file(dir.file("roofs.tsx"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\"" +
+                                                   block.substr(gid_end + 1, block.size() - gid_end - 1) + "\n");
+    tmx.replace(begin, end - begin, block.substr(0, gid_end + 1) + " source=\"roofs.tsx\"/>");
+    ASSERT_NE(block.find("name=\"roofs\""), std::string::npos);
+    testkit::write_file(dir.file("m.tmx"), tmx);
+
+    auto doc = nlohmann::json::parse(testkit::read_file(dir.file("n.tmj")));
+    for (auto &t : doc["tilesets"]) {
+        if (t["name"] != "light") continue;
+        auto external = t;
+        external.erase("firstgid");
+        testkit::write_file(dir.file("light.tsj"), external.dump());
+        t = {{"firstgid", t["firstgid"]}, {"source", "light.tsj"}};
+    }
+    testkit::write_file(dir.file("n.tmj"), doc.dump());
+
+    std::vector<std::string> maps{"m.tmx", "n.tmj"};
+    if (tiled_test::have_tiled()) {
+        ASSERT_TRUE(tiled_test::tiled_convert("json", dir.file("m.tmx"), dir.file("t.tmj")));
+        ASSERT_NE(testkit::read_file(dir.file("t.tmj")).find("roofs.tsx"), std::string::npos);
+        maps.push_back("t.tmj");
+    }
+    for (const std::string &map : maps) {
+        SCOPED_TRACE(map);
+        const auto imported = zal({"map", "import", dir.file(map), "--output", dir.file("back"), "--force"});
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        expect_same_set(base, dir.file("back"));
+    }
+}
+
 }  // namespace
