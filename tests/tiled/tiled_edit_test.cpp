@@ -78,4 +78,39 @@ TEST(TiledEdits, EditsSavedByTiledImportToTheExpectedSet) {
     }
 }
 
+// A copy of an object keeps its object_id: warned of, or given the next free
+// id with --renumber.
+TEST(TiledEdits, SharedObjectIdsAreWarnedOfAndRenumbered) {
+    testkit::TempDir dir;
+    map_set::write(dir.file("old"), tiled_test::grid(3, 3, {{0, 0}, {2, 2}}, 5));
+    ASSERT_EQ(zal({"map", "export", dir.file("old"), "-o", dir.file("m.tmj")}).status, 0);
+    json doc = json::parse(testkit::read_file(dir.file("m.tmj")));
+    json &objects = layer(doc, "objects")["objects"];
+    json copy = objects[0];
+    copy["id"] = 7;
+    copy["x"] = 16;
+    objects.push_back(copy);
+    testkit::write_file(dir.file("e.tmj"), doc.dump());
+    const int32_t copied = map_set::object_id(0), largest = map_set::object_id(1);
+    // Word 40 of the third record: after the leading area, the container's
+    // head, MAPINFO's 4 bytes and the lump's count and word.
+    const size_t third_id = 40 + 12 + 4 + 8 + 2 * 252 + 160;
+
+    const auto warned = zal({"map", "import", dir.file("e.tmj"), "--output", dir.file("a")});
+    ASSERT_EQ(warned.status, 0) << warned.err;
+    EXPECT_NE(warned.err.find("zal: warning: " + dir.file("e.tmj")), std::string::npos) << warned.err;
+    EXPECT_NE(warned.err.find("object '" + std::to_string(copied) + "' (id 7) has object_id " + std::to_string(copied)),
+              std::string::npos)
+        << warned.err;
+    EXPECT_NE(warned.err.find("--renumber"), std::string::npos);
+    EXPECT_EQ(map_bytes::get32(testkit::read_file(dir.file("a.mz1")), third_id), static_cast<uint32_t>(copied));
+
+    const auto renumbered = zal({"map", "import", dir.file("e.tmj"), "--output", dir.file("b"), "--renumber"});
+    ASSERT_EQ(renumbered.status, 0) << renumbered.err;
+    EXPECT_NE(renumbered.err.find("given object_id " + std::to_string(largest + 1)), std::string::npos) << renumbered.err;
+    const std::string mz1 = testkit::read_file(dir.file("b.mz1"));
+    EXPECT_EQ(map_bytes::get32(mz1, third_id), static_cast<uint32_t>(largest + 1));
+    EXPECT_EQ(map_bytes::get32(mz1, third_id - 160 + 24), 1u);  // column 1
+}
+
 }  // namespace

@@ -63,6 +63,9 @@ TEST(TiledRefusals, EachFileIsRefusedNamingItAndWhatIsWrong) {
          "object '41' (id 1) has no zal.record property"},
         {"not_exported", ".tmx", [](auto t) { return replaced(t, "name=\"zal.map.header\"", "name=\"header\""); },
          "zal.map.header is missing"},
+        {"over_preview", ".tmx",
+         [](auto t) { return replaced(t, "width=\"3\" height=\"2\" tilewidth", "width=\"9000\" height=\"9000\" tilewidth"); },
+         "more than zal map preview draws"},
         {"not_xml", ".tmx", [](auto t) { return replaced(t, "</map>", "</mop>"); }, "not well-formed XML"},
     };
     testkit::TempDir dir;

@@ -23,7 +23,7 @@ namespace {
 
 struct ImportOptions {
     std::string input, output;
-    bool force = false;
+    bool force = false, renumber = false;
 };
 
 int refused(const std::string &message) {
@@ -53,8 +53,10 @@ int run_import(const ImportOptions &o) {
     }
     auto read = tiled::read_tiled(o.input);
     if (auto *refusal = std::get_if<tiled::Refusal>(&read)) return refused(refusal->message);
-    auto made = tiled::from_tiled(std::get<tiled::TiledMap>(read));
+    std::vector<std::string> warnings;
+    auto made = tiled::from_tiled(std::get<tiled::TiledMap>(read), o.renumber, warnings);
     if (auto *refusal = std::get_if<tiled::Refusal>(&made)) return refused(refusal->message);
+    for (const std::string &w : warnings) std::fprintf(stderr, "zal: warning: %s\n", w.c_str());
 
     const resize::SetLock lock(base, resize::say_waiting);
     if (!resize::recover_and_say(base)) return kExitFailed;
@@ -85,6 +87,8 @@ MapAction add_map_import(CLI::App &map) {
     app->add_option("file", options->input, "The Tiled map, FILE.tmx or FILE.tmj")->required();
     app->add_option("-o,--output", options->output, "The map set's base name (a final .map is dropped)")->required();
     app->add_flag("--force", options->force, "Replace an existing map set");
+    app->add_flag("--renumber", options->renumber,
+                  "Give objects that share an object_id with an earlier one the next free ids");
     app->footer(
         "Layer data may be CSV or base64, plain or compressed with zlib, gzip or zstd; tilesets may be\n"
         "embedded or external (.tsx, .tsj). An object moved in Tiled takes the cell its position lies in;\n"

@@ -5,6 +5,7 @@
 #include "set_image.h"
 
 #include "base64.h"
+#include "drawing.h"
 #include "set_properties.h"
 
 #include <duvazav_bytes.hpp>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 
 namespace zal::tiled {
 
@@ -177,6 +179,31 @@ std::variant<std::string, Refusal> object_entry(const TiledMap &map, const Objec
     return std::move(*entry);
 }
 
+// Two objects of one object_id: the later ones are copies, warned of, or
+// given the ids after the largest when renumbering.
+void shared_ids(const TiledMap &map, std::vector<std::string> &entries, bool renumber, std::vector<std::string> &warnings) {
+    std::map<int32_t, size_t> first;
+    int32_t largest = INT32_MIN;
+    for (const std::string &e : entries) largest = std::max(largest, static_cast<int32_t>(get32(e, 160)));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto id = static_cast<int32_t>(get32(entries[i], 160));
+        const auto [at, added] = first.emplace(id, i);
+        if (added) continue;
+        const Object &o = map.objects[i];
+        std::string said = o.where + ": object '" + o.name + "' (id " + std::to_string(o.id) + ") has object_id " +
+                           std::to_string(id) + ", as object '" + map.objects[at->second].name + "' (id " +
+                           std::to_string(map.objects[at->second].id) + ") has";
+        if (renumber && largest < INT32_MAX) {
+            set32(entries[i], 160, static_cast<uint32_t>(++largest));
+            first.emplace(largest, i);
+            said += "; it is given object_id " + std::to_string(largest);
+        } else {
+            said += renumber ? "; no free object_id is left after it" : "; --renumber gives copies the next free ids";
+        }
+        warnings.push_back(std::move(said));
+    }
+}
+
 // Offsets of the container that lie past the records move with their count.
 void shift_past(std::string &mz1, size_t old_end, int64_t delta, int64_t old_count, int64_t new_count, size_t lump) {
     const auto shifted = [&](uint32_t offset) {
@@ -205,7 +232,7 @@ const Property *find(const std::vector<Property> &properties, const std::string 
     return nullptr;
 }
 
-std::variant<SetImage, Refusal> from_tiled(const TiledMap &map) {
+std::variant<SetImage, Refusal> from_tiled(const TiledMap &map, bool renumber, std::vector<std::string> &warnings) {
     if (map.orientation != "orthogonal")
         return Refusal{map.where + ": the map is " + (map.orientation.empty() ? "of no orientation" : map.orientation) +
                        ", not orthogonal"};
@@ -215,6 +242,11 @@ std::variant<SetImage, Refusal> from_tiled(const TiledMap &map) {
         !maps::usable({static_cast<int32_t>(map.width), static_cast<int32_t>(map.height)}))
         return Refusal{map.where + ": a map must be at least 1 x 1 and hold at most " + std::to_string(maps::max_cells) +
                        " cells; this one is " + std::to_string(map.width) + " x " + std::to_string(map.height)};
+    // Only maps that `zal map preview` can draw whole, one pixel a cell.
+    if (map.width > mapset::max_side || map.height > mapset::max_side || map.width * map.height > mapset::max_pixels)
+        return Refusal{map.where + ": the map is " + std::to_string(map.width) + " x " + std::to_string(map.height) +
+                       ", more than zal map preview draws (" + std::to_string(mapset::max_pixels) + " cells, " +
+                       std::to_string(mapset::max_side) + " a side)"};
     auto k = kept(map);
     if (auto *refused = std::get_if<Refusal>(&k)) return std::move(*refused);
     const Kept &keep = std::get<Kept>(k);
@@ -266,11 +298,14 @@ std::variant<SetImage, Refusal> from_tiled(const TiledMap &map) {
     set.objects = keep.objects_head;
     put32(set.objects, static_cast<uint32_t>(count));
     put32(set.objects, keep.objects_word);
+    std::vector<std::string> entries;
     for (const Object &o : map.objects) {
         auto entry = object_entry(map, o);
         if (auto *refused = std::get_if<Refusal>(&entry)) return std::move(*refused);
-        set.objects += std::get<std::string>(entry);
+        entries.push_back(std::move(std::get<std::string>(entry)));
     }
+    shared_ids(map, entries, renumber, warnings);
+    for (const std::string &e : entries) set.objects += e;
     set.objects += keep.objects_tail;
     if (count != keep.objects_count)
         shift_past(set.objects, keep.objects_head.size() + ZAL_OBJECTS_HEAD_SIZE + ZAL_OBJECT_ENTRY_SIZE * keep.objects_count,

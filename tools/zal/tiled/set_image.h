@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace zal::tiled {
 
@@ -27,7 +28,9 @@ std::variant<SetImage, ReadFailure> read_set(const std::string &base);
 // tileset pictures (tiles, roofs, light) as the map refers to them.
 TiledMap to_tiled(const SetImage &set, int tile_size, const std::string (&images)[3]);
 
-// The set the Tiled map stands for, or why it stands for none.
-std::variant<SetImage, Refusal> from_tiled(const TiledMap &map);
+// The set the Tiled map stands for, or why it stands for none. Objects that
+// share an object_id with an earlier one are warned of, or with renumber
+// given the ids after the largest.
+std::variant<SetImage, Refusal> from_tiled(const TiledMap &map, bool renumber, std::vector<std::string> &warnings);
 
 }  // namespace zal::tiled
