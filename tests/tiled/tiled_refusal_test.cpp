@@ -36,13 +36,13 @@ struct Refusal {
 TEST(TiledRefusals, EachFileIsRefusedNamingItAndWhatIsWrong) {
     const Refusal cases[] = {
         {"infinite", ".tmx", [](auto t) { return replaced(t, "infinite=\"0\"", "infinite=\"1\""); }, "infinite"},
-        {"infinite_tmj", ".tmj", [](auto t) { return replaced(t, "\"infinite\": false", "\"infinite\": true"); },
+        {"infinite_tmj", ".tmj", [](auto t) { return replaced(t, "\"infinite\":false", "\"infinite\":true"); },
          "infinite"},
         {"hexagonal", ".tmx", [](auto t) { return replaced(t, "\"orthogonal\"", "\"hexagonal\""); },
          "is hexagonal, not orthogonal"},
         {"missing_layer", ".tmx", [](auto t) { return replaced(t, "name=\"roofs\" width", "name=\"rooves\" width"); },
          "no tile layer 'roofs'"},
-        {"missing_objects", ".tmj", [](auto t) { return replaced(t, "\"name\": \"objects\"", "\"name\": \"things\""); },
+        {"missing_objects", ".tmj", [](auto t) { return replaced(t, "\"name\":\"objects\"", "\"name\":\"things\""); },
          "no object layer 'objects'"},
         {"wrong_size", ".tmx",
          [](auto t) { return replaced(t, "name=\"light\" width=\"3\"", "name=\"light\" width=\"2\""); },

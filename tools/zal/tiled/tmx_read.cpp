@@ -13,18 +13,21 @@ namespace zal::tiled {
 
 namespace {
 
+// The lines of elements, found by their offsets among the line ends.
 class Places {
 public:
-    Places(const std::string &path, const std::string &text) : path_(path), text_(text) {}
-    std::string of(const pugi::xml_node &node) const {
-        const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0));
-        const auto line = 1 + std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(std::min(offset, text_.size())), '\n');
-        return path_ + ":" + std::to_string(line);
+    Places(const std::string &path, const std::string &text) : path_(path) {
+        for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) ends_.push_back(i);
     }
+    std::string at(ptrdiff_t offset) const {
+        const auto before = std::lower_bound(ends_.begin(), ends_.end(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
+        return path_ + ":" + std::to_string(before - ends_.begin() + 1);
+    }
+    std::string of(const pugi::xml_node &node) const { return at(node.offset_debug()); }
 
 private:
     const std::string &path_;
-    const std::string &text_;
+    std::vector<size_t> ends_;
 };
 
 std::vector<Property> properties(const pugi::xml_node &owner) {
@@ -40,13 +43,10 @@ std::vector<Property> properties(const pugi::xml_node &owner) {
 }  // namespace
 
 std::variant<TiledMap, Refusal> read_tmx(const std::string &path, std::string text) {
+    const Places places(path, text);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-    const Places places(path, text);
-    if (!parsed) {
-        const auto line = 1 + std::count(text.begin(), text.begin() + std::clamp<ptrdiff_t>(parsed.offset, 0, static_cast<ptrdiff_t>(text.size())), '\n');
-        return Refusal{path + ":" + std::to_string(line) + ": not well-formed XML: " + parsed.description()};
-    }
+    if (!parsed) return Refusal{places.at(parsed.offset) + ": not well-formed XML: " + parsed.description()};
     const pugi::xml_node root = doc.child("map");
     if (!root) return Refusal{path + ": no <map> element"};
     TiledMap map;
