@@ -108,6 +108,11 @@ TEST(TiledRefusals, ExistingFilesAreReplacedOnlyWithForce) {
     ASSERT_EQ(zal({"map", "import", dir.file("m.tmx"), "--output", dir.file("other"), "--force"}).status, 0);
     EXPECT_TRUE(tiled_test::files_of(dir.file("other")) == tiled_test::files_of(dir.file("set")));
     EXPECT_EQ(zal({"map", "export", dir.file("set"), "-o", dir.file("m.png")}).status, 2);
+    const auto no_tileset =
+        zal({"map", "export", dir.file("set"), "-o", dir.file("t.tmx"), "--tileset", dir.file("none.pcx")});
+    EXPECT_EQ(no_tileset.status, 2);
+    EXPECT_NE(no_tileset.err.find("cannot open the tileset"), std::string::npos) << no_tileset.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.tmx")));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// `zal map export BASE -o FILE.tmx|FILE.tmj [--tile-size N] [--force]`: the
+// `zal map export BASE -o FILE.tmx|FILE.tmj [--tile-size N] [--tileset FILE]
+// [--force]`: the
 // map set as a Tiled map with its tileset pictures beside it, every byte of
 // the set kept so that `zal map import` gives it back.
 #include "map_tiled_commands.h"
@@ -23,7 +24,7 @@ namespace zal {
 namespace {
 
 struct ExportOptions {
-    std::string base, output;
+    std::string base, output, tileset;
     int tile_size = 16;
     bool force = false;
 };
@@ -70,6 +71,12 @@ int run_export(const ExportOptions &o) {
             if (std::filesystem::exists(std::filesystem::symlink_status(file)))
                 return usage_error("'" + file + "' exists; give --force to replace it");
 
+    std::optional<mapset::Tileset> game;
+    if (!o.tileset.empty()) {
+        auto loaded = mapset::load_tileset(o.tileset, o.tile_size);
+        if (auto *error = std::get_if<std::string>(&loaded)) return usage_error(*error);
+        game.emplace(std::move(std::get<mapset::Tileset>(loaded)));
+    }
     auto read = tiled::read_set(o.base);
     if (auto *failure = std::get_if<tiled::ReadFailure>(&read)) {
         std::fprintf(stderr, "zal: error: %s\n", failure->message.c_str());
@@ -77,7 +84,9 @@ int run_export(const ExportOptions &o) {
     }
     const tiled::TiledMap map = tiled::to_tiled(std::get<tiled::SetImage>(read), o.tile_size, images);
     for (size_t i = 0; i < 3; ++i)
-        if (auto error = tiled::write_tileset_image(map.tilesets[i], o.tile_size, written[i + 1])) return failed(*error);
+        if (auto error = tiled::write_tileset_image(map.tilesets[i], o.tile_size, written[i + 1],
+                                                    i == 0 && game ? &*game : nullptr))
+            return failed(*error);
     if (auto error = write_text(o.output, json ? tiled::write_tmj(map) : tiled::write_tmx(map))) return failed(*error);
     std::printf("%s: %lld x %lld tiles of %d pixels, %zu objects\n", o.output.c_str(),
                 static_cast<long long>(map.width), static_cast<long long>(map.height), o.tile_size,
@@ -94,6 +103,9 @@ MapAction add_map_export(CLI::App &map) {
     app->add_option("-o,--output", options->output, "The Tiled map to write, FILE.tmx or FILE.tmj")->required();
     app->add_option("--tile-size", options->tile_size, "Pixels a side of a tile in Tiled (default 16)")
         ->transform(number_in(1, 64));
+    app->add_option("--tileset", options->tileset,
+                    "A CEL, PCX or JPEG image of the game's tiles (tile n its n-th square of --tile-size pixels, "
+                    "row by row) for the tiles tileset; numbers past it keep their colours");
     app->add_flag("--force", options->force, "Replace the map and its tileset pictures if they exist");
     app->footer(
         "The tileset pictures FILE-tiles.png, FILE-roofs.png and FILE-light.png are written beside the map.\n"

@@ -19,13 +19,19 @@ mapset::Rgb colour(const std::string &tileset, uint32_t value) {
 
 }  // namespace
 
-std::optional<std::string> write_tileset_image(const Tileset &tileset, int tile_size, const std::string &path) {
+std::optional<std::string> write_tileset_image(const Tileset &tileset, int tile_size, const std::string &path,
+                                               const mapset::Tileset *game) {
     mapset::PngFile png(path, tileset.image_width, tileset.image_height);
     std::vector<uint8_t> row(size_t{tileset.image_width} * 3);
     for (uint32_t y = 0; y < tileset.image_height; ++y) {
         for (uint32_t x = 0; x < tileset.image_width; ++x) {
             const uint32_t tile = y / static_cast<uint32_t>(tile_size) * tileset.columns + x / static_cast<uint32_t>(tile_size);
-            const mapset::Rgb c = tile < tileset.tilecount ? colour(tileset.name, tile) : mapset::Rgb{0, 0, 0};
+            mapset::Rgb c{0, 0, 0};
+            if (game && tile < game->tiles())
+                c = game->pixel(static_cast<uint16_t>(tile), static_cast<int>(x % static_cast<uint32_t>(tile_size)),
+                                static_cast<int>(y % static_cast<uint32_t>(tile_size)));
+            else if (tile < tileset.tilecount)
+                c = colour(tileset.name, tile);
             row[3 * x] = c.r;
             row[3 * x + 1] = c.g;
             row[3 * x + 2] = c.b;
