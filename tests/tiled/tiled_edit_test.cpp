@@ -2,10 +2,12 @@
 // to the expected set: painted and erased cells in each layer, an object
 // moved, one deleted and one duplicated (the copy keeps its original's
 // record at its new place, and the container's offsets past the records
-// move with their count).
+// move with their count), the layers reordered and one hidden.
 #include "tiled_run.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +56,9 @@ TEST(TiledEdits, EditsSavedByTiledImportToTheExpectedSet) {
     copy["y"] = 48;
     objects.erase(1);  // deleted
     objects.push_back(copy);
+    // Layers are found by name: reordered and hidden they read the same.
+    std::reverse(doc["layers"].begin(), doc["layers"].end());
+    layer(doc, "roofs")["visible"] = false;
     testkit::write_file(dir.file("e.tmj"), doc.dump(1));
     ASSERT_TRUE(tiled_test::tiled_convert("tmx", dir.file("e.tmj"), dir.file("e.tmx")));
 
