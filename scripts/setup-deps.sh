@@ -6,13 +6,13 @@
 set -e
 # The tools and libraries, their man pages.
 packages="cmake g++ make pkg-config liballegro4-dev libjpeg62-turbo-dev
-  libcli11-dev nlohmann-json3-dev libpng-dev help2man"
+  libcli11-dev nlohmann-json3-dev libpng-dev help2man libpugixml-dev libzstd-dev zlib1g-dev"
 # cpack's DEB generator: dpkg-shlibdeps and file.
 package_tools="dpkg-dev file"
 # The tests (and their package checks: man, bash-completion, lintian), benchmarks, fuzzing
 # and the suite's run under load (stress-ng, docs/reliability.md).
 test_tools="googletest libgtest-dev libgmock-dev libjpeg-turbo-progs imagemagick sox
-  clang clang-format libclang-rt-14-dev libbenchmark-dev neovim man-db bash-completion lintian strace stress-ng $package_tools"
+  clang clang-format libclang-rt-14-dev libbenchmark-dev neovim tiled man-db bash-completion lintian strace stress-ng $package_tools"
 # Emacs with Eglot (not built into Emacs 28) for the editor test, jq for the
 # README's commands, time for the benchmarks' peak memory.
 test_extras="emacs-nox elpa-eglot jq time"

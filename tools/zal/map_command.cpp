@@ -2,6 +2,7 @@
 // map-set library; they parse options, render and choose the exit status.
 #include "commands.h"
 #include "map_info.h"
+#include "map_tiled_commands.h"
 #include "option_numbers.h"
 
 #include "map_layers.h"
@@ -122,7 +123,8 @@ int preview(const PreviewOptions &o) {
 }  // namespace
 
 Command add_map(CLI::App &zal) {
-    CLI::App *map = zal.add_subcommand("map", "Inspect a map set (BASE.map, .mz1, .mz2, .mz3) without changing it");
+    CLI::App *map =
+        zal.add_subcommand("map", "Inspect a map set (BASE.map, .mz1, .mz2, .mz3), draw it, or edit it in Tiled");
     map->require_subcommand(1);
 
     auto info_options = std::make_shared<InfoOptions>();
@@ -156,8 +158,13 @@ Command add_map(CLI::App &zal) {
                         "pixels), 2 on a usage error or a map or tileset that cannot be opened.\n"
                         "Example: zal map preview samples/map/village -o village.png --scale 4 --layers tiles,objects");
 
+    const MapAction export_action = add_map_export(*map);
+    const MapAction import_action = add_map_import(*map);
+
     return {map, [=]() -> int {
                 if (info_app->parsed()) return info(*info_options);
+                if (const auto status = export_action()) return *status;
+                if (const auto status = import_action()) return *status;
                 return preview(*preview_options);
             }};
 }

@@ -1,6 +1,7 @@
 // Escaping, UTF-8 test, base64 and percent-encoding for the reports.
 #include "text_forms.h"
 
+#include "base64.h"
 #include "utf8.h"
 
 #include <cstdint>
@@ -61,26 +62,7 @@ std::string utf8_lossy(std::string_view text) {
     return out;
 }
 
-std::string base64(std::string_view bytes) {
-    constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    const auto at = [&](std::size_t k) { return std::uint32_t{static_cast<unsigned char>(bytes[k])}; };
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6) out += digits[(group >> shift) & 63];
-    }
-    const std::size_t left = bytes.size() - i;
-    if (left != 0) {
-        const std::uint32_t group = at(i) << 16 | (left == 2 ? at(i + 1) << 8 : 0);
-        out += digits[group >> 18];
-        out += digits[(group >> 12) & 63];
-        out += left == 2 ? digits[(group >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
+std::string base64(std::string_view bytes) { return tiled::base64_encode(bytes); }
 
 std::string path_uri(std::string_view path) {
     std::string out = path.starts_with('/') ? "file://" : "";
