@@ -179,7 +179,8 @@ void PageTable::erase_slot(std::size_t n) {
 
 // A rename, or a page declared or removed, changes one name of many: the
 // names are packed again around it in one pass, without the sort and the
-// hashing of every name that make the table whole.
+// hashing of every name that make the table whole (a names edit from 1.0-2.2
+// to 0.8-1.7 x a link edit, bench/README.md).
 bool PageTable::replace_names(std::span<const std::size_t> out, std::span<const Declaration> in, std::int64_t after,
                               std::int64_t by, Moves &moves) {
     if (!keep_ || slots_.empty()) return false;
