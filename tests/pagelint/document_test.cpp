@@ -127,9 +127,10 @@ TEST(ScriptDocument, EditsOneAfterAnotherNeedNoWholeCheck) {
     EXPECT_EQ(document.whole_checks(), 1);
 }
 
-// A page renamed, declared or removed in a script of many: the table is
-// made again, but only the links next to the names that changed are looked
-// up again, the others keep their answers, moved.
+// A page renamed, declared or removed in a script of many: the table
+// changes those names in place, not made again, and only the links next to
+// the names that changed are looked up again, the others keep their
+// answers, moved.
 TEST(ScriptDocument, NamesChangedLookUpOnlyTheLinksNextToThem) {
     std::string script;
     for (int i = 0; i < 300; ++i)
@@ -152,6 +153,7 @@ TEST(ScriptDocument, NamesChangedLookUpOnlyTheLinksNextToThem) {
         // The links to it and to its neighbours in name order, the lines typed.
         EXPECT_LE(document.lookups() - before, 10) << edit.kind;
         EXPECT_EQ(document.whole_checks(), 1);
+        EXPECT_EQ(document.table_builds(), 1) << edit.kind;
     }
 }
 

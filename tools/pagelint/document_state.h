@@ -79,6 +79,7 @@ struct ScriptDocument::State {
     bool whole_needed = false;  // memory ran out: the next edit checks the text whole
     std::int64_t whole_checks = 0;
     std::int64_t lookups = 0;
+    std::int64_t table_builds = 0;
     mutable std::optional<ScriptIndex> index;
 
     std::string_view line_of(const TaggedRecord &record) const {

@@ -147,14 +147,131 @@ void PageTable::index_names() {
     std::size_t size = 2;
     while (size < 2 * this->size()) size *= 2;
     slots_.assign(size, Slot{});
-    for (std::size_t n = 0; n < this->size(); ++n) {
-        const std::string_view name = this->name(n);
-        const Key key = key_of(name);
-        const std::uint64_t h = hash(key, name);
-        std::size_t i = h & (size - 1);
-        while (slots_[i].tag != 0) i = (i + 1) & (size - 1);
-        slots_[i] = Slot{check_of(h) << place_bits | (n + 1), key};
+    for (std::size_t n = 0; n < this->size(); ++n) put_slot(n);
+}
+
+void PageTable::put_slot(std::size_t n) {
+    const std::string_view name = this->name(n);
+    const Key key = key_of(name);
+    const std::uint64_t h = hash(key, name);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = h & mask;
+    while (slots_[i].tag != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{check_of(h) << place_bits | (n + 1), key};
+}
+
+// Empties the slot of name n and moves back into it each later slot of the
+// same run that a lookup would no longer reach past the gap.
+void PageTable::erase_slot(std::size_t n) {
+    const std::size_t mask = slots_.size() - 1;
+    const std::string_view name = this->name(n);
+    std::size_t gap = hash(key_of(name), name) & mask;
+    while ((slots_[gap].tag & place_mask) != n + 1) gap = (gap + 1) & mask;
+    for (std::size_t j = (gap + 1) & mask; slots_[j].tag != 0; j = (j + 1) & mask) {
+        const std::size_t home = hash(slots_[j].key, this->name((slots_[j].tag & place_mask) - 1)) & mask;
+        const bool reached = gap <= j ? gap < home && home <= j : gap < home || home <= j;
+        if (reached) continue;
+        slots_[gap] = slots_[j];
+        gap = j;
     }
+    slots_[gap] = Slot{};
+}
+
+// A rename, or a page declared or removed, changes one name of many: the
+// names are packed again around it in one pass, without the sort and the
+// hashing of every name that make the table whole (a names edit from 1.0-2.2
+// to 0.8-1.7 x a link edit, bench/README.md).
+bool PageTable::replace_names(std::span<const std::size_t> out, std::span<const Declaration> in, std::int64_t after,
+                              std::int64_t by, Moves &moves) {
+    if (!keep_ || slots_.empty()) return false;
+    for (const std::size_t n : out)
+        for (const Repeat &repeat : repeats_)
+            if (same_folded(repeat.first.name, name(n))) return false;
+    struct Put {
+        std::string folded;
+        std::size_t at;  // in `in`
+    };
+    std::vector<Put> puts;
+    puts.reserve(in.size());
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        const std::size_t whole = whole_name(in[k].name);
+        if (whole != no_name && !std::binary_search(out.begin(), out.end(), whole)) return false;
+        puts.push_back({pagelint::folded(in[k].name), k});
+    }
+    std::sort(puts.begin(), puts.end(), [](const Put &a, const Put &b) { return a.folded < b.folded; });
+    for (std::size_t k = 1; k < puts.size(); ++k)
+        if (puts[k].folded == puts[k - 1].folded) return false;
+    std::size_t grown = 0;
+    for (const Put &put : puts) grown += put.folded.size() + 1;
+    if (text_.size() + grown >= place_mask) throw PageIndexFull{};
+
+    move_lines(after, by);
+    for (const std::size_t n : out) erase_slot(n);
+    // The exact bytes of the names put in join the others; the views of the
+    // declarations follow them if the block moved.
+    const char *const was = raw_.data();
+    const std::size_t raw_end = raw_.size();
+    for (const Declaration &d : in) raw_.append(d.name);
+    if (raw_.data() != was) {
+        const auto rebase = [&](Declaration &d) {
+            d.name = std::string_view(raw_.data() + (d.name.data() - was), d.name.size());
+        };
+        for (Declaration &d : first_) rebase(d);
+        for (Repeat &repeat : repeats_) {
+            rebase(repeat.again);
+            rebase(repeat.first);
+        }
+    }
+    std::vector<std::size_t> raw_at(in.size());
+    for (std::size_t k = 0, at = raw_end; k < in.size(); at += in[k++].name.size()) raw_at[k] = at;
+
+    const std::size_t count = size() - out.size() + puts.size();
+    std::string text;
+    text.reserve(text_.size() + grown);
+    std::vector<std::uint64_t> starts;
+    std::vector<Declaration> first;
+    std::vector<Head> heads;
+    starts.reserve(count);
+    first.reserve(count);
+    heads.reserve(count);
+    moves.moved_to.assign(size(), no_name);
+    moves.put_in.clear();
+    const auto pack = [&](std::string_view folded, const Declaration &d, Head h) {
+        starts.push_back(text.size());
+        text.append(folded).push_back('\n');
+        first.push_back(d);
+        heads.push_back(h);
+    };
+    for (std::size_t i = 0, k = 0, o = 0; i < size() || k < puts.size();) {
+        if (o < out.size() && out[o] == i) {
+            ++o;
+            ++i;
+        } else if (k < puts.size() && (i == size() || puts[k].folded < name(i))) {
+            Declaration d = in[puts[k].at];
+            d.name = std::string_view(raw_).substr(raw_at[puts[k].at], d.name.size());
+            moves.put_in.push_back(starts.size());
+            pack(puts[k].folded, d, head(puts[k].folded));
+            ++k;
+        } else {
+            moves.moved_to[i] = starts.size();
+            pack(name(i), first_[i], heads_[i]);
+            ++i;
+        }
+    }
+    text_ = std::move(text);
+    starts_ = std::move(starts);
+    first_ = std::move(first);
+    heads_ = std::move(heads);
+    find_group_ends();
+    if (2 * size() > slots_.size()) {
+        index_names();
+    } else {
+        for (Slot &slot : slots_)
+            if (slot.tag != 0) slot.tag = (slot.tag & ~place_mask) | (moves.moved_to[(slot.tag & place_mask) - 1] + 1);
+        for (const std::size_t n : moves.put_in) put_slot(n);
+    }
+    find_ends();
+    return true;
 }
 
 // Index of the first name not below key, given that every name before
@@ -403,11 +520,15 @@ void PageTable::build() {
     text_ = std::move(text);
     starts_ = std::move(starts);
     std::vector<Entry>().swap(order);
+    find_group_ends();
+    index_names();
+    if (keep_) find_ends();
+}
+
+void PageTable::find_group_ends() {
     group_ends_.clear();
     group_ends_.reserve(heads_.size() / group);
     for (std::size_t i = group - 1; i < heads_.size(); i += group) group_ends_.push_back(heads_[i]);
-    index_names();
-    if (keep_) find_ends();
 }
 
 void PageTable::reset(bool keep_declarations) {

@@ -104,6 +104,20 @@ public:
     // above them added or took out lines), once sorted.
     void move_lines(std::int64_t after, std::int64_t by);
 
+    // Where an edit of names left the table's names, given by replace_names.
+    struct Moves {
+        std::vector<std::size_t> moved_to;  // per old name: its position now, or npos when taken out
+        std::vector<std::size_t> put_in;    // the positions of the names put in, ascending
+    };
+    // Once sorted, in place: takes out the names at positions `out`
+    // (ascending), each declared once, moves the declarations after line
+    // `after` by `by` lines, and puts in the declarations `in`, each of a
+    // name not declared on any other line; the hash table is kept, only the
+    // names changed hashed. Returns false, changing nothing, for any other
+    // change, which needs the table made again.
+    bool replace_names(std::span<const std::size_t> out, std::span<const Declaration> in, std::int64_t after,
+                       std::int64_t by, Moves &moves);
+
 private:
     std::string_view name(std::size_t i) const {
         const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
@@ -120,6 +134,9 @@ private:
                             std::span<char> accepted) const;
     void build();
     void index_names();
+    void put_slot(std::size_t n);
+    void erase_slot(std::size_t n);
+    void find_group_ends();
     void find_ends();
 
     // Folded names one after another, each followed by a line end (no name

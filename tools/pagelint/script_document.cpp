@@ -107,6 +107,7 @@ void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t
 
 // The page table made again from the declarations of the records.
 void make_table(State &s) {
+    ++s.table_builds;
     s.table().reset(warnings_on(s.rules) || s.rules.suggest);
     bool declares = false;
     for (const TaggedRecord &record : s.records) {
@@ -156,55 +157,71 @@ void look_up(State &s, std::span<TaggedRecord> records) {
 }
 
 // After an edit of lines [first, last] (numbers before it) that changed
-// what they declare, and that added `added` lines: the table made again
-// from the old one's declarations of the other lines, moved, and those of
-// the lines now there (`now`), so that no other line is read. The answers
-// of the links move to the new table's positions of their names; a link
-// is looked up again only when a name it reached is gone, or a name put in
-// stands next to or among those it reaches (it may lead that one too), or
-// when it reached none and names were put in.
+// what they declare, and that added `added` lines: the names of those lines
+// taken out of the table and those of the lines now there (`now`) put in,
+// in place when the table allows it, else the table made again from the old
+// one's declarations of the other lines, moved, and those now there; no
+// other line is read. The answers of the links move to the new positions of
+// their names; a link is looked up again only when a name it reached is
+// gone, or a name put in stands next to or among those it reaches (it may
+// lead that one too), or when it reached none and names were put in.
 void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now) {
-    const PageTable &old = s.table();
+    PageTable &old = s.table();
     if (!old.keeps_declarations() || old.size() == 0) {
         make_table(s);
         look_up(s, std::span(s.records));
         return;
     }
-    std::vector<PageTable::Declaration> declarations;
-    declarations.reserve(old.size() + old.repeats().size() + now.size());
-    const auto kept = [&](PageTable::Declaration d) {
-        if (d.line >= first && d.line <= last) return;  // read again from the lines now there
-        if (d.line > last) d.line += added;
-        declarations.push_back(d);
-    };
-    for (std::size_t n = 0; n < old.size(); ++n) kept(old.first(n));
-    for (const PageTable::Repeat &repeat : old.repeats()) kept(repeat.again);
+    std::vector<PageTable::Declaration> put;
     for (const TaggedRecord &record : now) {
         if (record.tags.page == LineTags::none || !record.named) continue;
         const std::string_view line = s.line_of(record);
         const std::string_view name = *declared_name(line);
-        declarations.push_back({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
+        put.push_back({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
     }
-    std::sort(declarations.begin(), declarations.end(),
-              [](const PageTable::Declaration &a, const PageTable::Declaration &b) { return a.line < b.line; });
-    PageTable &fresh = s.tables[1 - s.current];
-    fresh.reset(true);
-    for (const PageTable::Declaration &d : declarations) fresh.add(d);
-    fresh.sort();
+    const auto touched = [&](const PageTable::Declaration &d) { return d.line >= first && d.line <= last; };
+    std::vector<std::size_t> out;
+    for (std::size_t n = 0; n < old.size(); ++n)
+        if (touched(old.first(n))) out.push_back(n);
+    const bool repeat_touched = std::any_of(old.repeats().begin(), old.repeats().end(),
+                                            [&](const PageTable::Repeat &repeat) { return touched(repeat.again); });
+    PageTable::Moves moves;
+    std::vector<std::size_t> &moved_to = moves.moved_to, &put_in = moves.put_in;
+    std::vector<std::size_t> taken_out;
+    if (!repeat_touched && old.replace_names(out, put, last, added, moves)) {
+        taken_out = std::move(out);
+    } else {
+        ++s.table_builds;
+        std::vector<PageTable::Declaration> declarations;
+        declarations.reserve(old.size() + old.repeats().size() + put.size());
+        const auto kept = [&](PageTable::Declaration d) {
+            if (touched(d)) return;  // read again from the lines now there
+            if (d.line > last) d.line += added;
+            declarations.push_back(d);
+        };
+        for (std::size_t n = 0; n < old.size(); ++n) kept(old.first(n));
+        for (const PageTable::Repeat &repeat : old.repeats()) kept(repeat.again);
+        declarations.insert(declarations.end(), put.begin(), put.end());
+        std::sort(declarations.begin(), declarations.end(),
+                  [](const PageTable::Declaration &a, const PageTable::Declaration &b) { return a.line < b.line; });
+        PageTable &fresh = s.tables[1 - s.current];
+        fresh.reset(true);
+        for (const PageTable::Declaration &d : declarations) fresh.add(d);
+        fresh.sort();
 
-    // Where each old name stands now (npos: gone), from one merge of the
-    // two sorted tables.
-    constexpr std::size_t gone = PageTable::npos;
-    std::vector<std::size_t> moved_to(old.size(), gone);
-    std::vector<std::size_t> put_in, taken_out;
-    for (std::size_t i = 0, j = 0; i < old.size() || j < fresh.size();) {
-        if (j == fresh.size() || (i < old.size() && old.folded(i) < fresh.folded(j))) {
-            taken_out.push_back(i++);
-        } else if (i == old.size() || fresh.folded(j) < old.folded(i)) {
-            put_in.push_back(j++);
-        } else {
-            moved_to[i++] = j++;
+        // Where each old name stands now (npos: gone), from one merge of the
+        // two sorted tables.
+        moved_to.assign(old.size(), PageTable::npos);
+        for (std::size_t i = 0, j = 0; i < old.size() || j < fresh.size();) {
+            if (j == fresh.size() || (i < old.size() && old.folded(i) < fresh.folded(j))) {
+                taken_out.push_back(i++);
+            } else if (i == old.size() || fresh.folded(j) < old.folded(i)) {
+                put_in.push_back(j++);
+            } else {
+                moved_to[i++] = j++;
+            }
         }
+        s.current = 1 - s.current;
     }
     const auto any_in = [](const std::vector<std::size_t> &sorted, std::size_t from, std::size_t to) {
         const auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
@@ -233,7 +250,6 @@ void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
                 answer = {true, from, to};
         }
     }
-    s.current = 1 - s.current;
     s.suggester.reset();  // its names were the old table's
     if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
     look_up(s, std::span<TaggedRecord *const>(again));
@@ -420,6 +436,7 @@ const std::vector<Finding> &ScriptDocument::findings() const { return state_->fi
 const FileTotals &ScriptDocument::totals() const { return state_->totals; }
 std::int64_t ScriptDocument::whole_checks() const { return state_->whole_checks; }
 std::int64_t ScriptDocument::lookups() const { return state_->lookups; }
+std::int64_t ScriptDocument::table_builds() const { return state_->table_builds; }
 
 const ScriptIndex &ScriptDocument::index() const {
     if (!state_->index) state_->index = index_of(*state_);

@@ -303,6 +303,9 @@ public:
     std::int64_t whole_checks() const;
     // How many link targets were looked up in the page table, in all.
     std::int64_t lookups() const;
+    // How many times the page table was made whole from every declaration:
+    // once for each check; an edit of a few names changes them in place.
+    std::int64_t table_builds() const;
 
     struct State;  // the core's own, opaque to front ends
 
