@@ -18,15 +18,9 @@ namespace {
 
 using namespace resize_run;
 
-const std::vector<std::string> old_set = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
-
-// The 64x64 set "old", last saved an hour ago (so that any later edit shows),
-// cut in place to 60x62 at (3, -2).
-struct Cut {
-    MapSet map{64, 64};
-    Files old = files_of(map), want = expected(map, 60, 62, 3, -2);
-    std::string input = answers(60, 62, 3, -2, "old");
-
+// The in-place cut of a set "old" last saved an hour ago (so that any later
+// edit shows).
+struct Cut : InPlace {
     void write_old(const testkit::TempDir &dir) const {
         write_set(dir.file("old"), old);
         const timespec hour_ago{std::time(nullptr) - 3600, 0}, times[2] = {hour_ago, hour_ago};

@@ -275,6 +275,17 @@ using testkit::sanitizer_options;
 #define SKIP_WITHOUT_STRACE()                                                                                          \
     if (!testkit::have_strace()) GTEST_SKIP() << "strace is not installed (scripts/setup-deps.sh installs it)"
 
+// The files of the set "old".
+inline const std::vector<std::string> old_set = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
+
+// A 64x64 in-place cut of the set "old" to 60x62 at (3, -2): its old and new
+// sets and the dialogue's answers.
+struct InPlace {
+    MapSet map{64, 64};
+    Files old = files_of(map), want = expected(map, 60, 62, 3, -2);
+    std::string input = answers(60, 62, 3, -2, "old");
+};
+
 // The folder holds exactly these names.
 inline std::vector<std::string> listing(const testkit::TempDir &dir) {
     std::vector<std::string> names;

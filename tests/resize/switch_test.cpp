@@ -19,15 +19,6 @@ namespace {
 
 using namespace resize_run;
 
-const std::vector<std::string> old_set = {"old.map", "old.mz1", "old.mz2", "old.mz3"};
-
-// A 64x64 in-place cut of the old map: its old and new sets.
-struct InPlace {
-    MapSet map{64, 64};
-    Files old = files_of(map), want = expected(map, 60, 62, 3, -2);
-    std::string input = answers(60, 62, 3, -2, "old");
-};
-
 // The names traced: each output's data is synced before it is moved, the
 // journal is synced and moved before the first output, and the folder is
 // synced after the last move and before the journal goes.
