@@ -75,8 +75,9 @@ MapAction add_map_import(CLI::App &map) {
     app->add_flag("--renumber", options->renumber,
                   "Give objects that share an object_id with an earlier one the next free ids");
     app->footer("Layer data may be CSV or base64, plain or compressed with zlib, gzip or zstd; tilesets may be\n"
-                "embedded or external (.tsx, .tsj). An object moved in Tiled takes the cell its position lies in;\n"
-                "one that was not moved keeps its recorded column and row. The four files are written all or\n"
+                "embedded or external (.tsx, .tsj). An object moved in Tiled takes the cell its position lies in\n"
+                "(65535 for a column or row before the map's first, as zal resize gives); one that was not moved\n"
+                "keeps its recorded column and row. The four files are written all or\n"
                 "none, as zal resize writes them.\n"
                 "Exit status: 0 when the set is written, 1 when the map is refused (the message names the file and,\n"
                 "for TMX, the line) or a file cannot be written, 2 on a usage error.\n"

@@ -23,6 +23,8 @@ namespace zal::tiled {
 
 namespace {
 
+constexpr int32_t off_map = 65535;  // a column or row before the map's first
+
 void put32(std::string &out, uint32_t v) {
     uint8_t b[4];
     duvazav::store_little(v, b);
@@ -135,21 +137,31 @@ std::optional<Refusal> layer_values(const TiledMap &map, const TileLayer &layer,
     return std::nullopt;
 }
 
-// Whether Tiled holds the object where it was exported: exactly (TMJ) or
-// as TMX writes a position, to 6 significant digits.
-bool unmoved(double position, int32_t cell, int64_t tile_size) {
-    const double exported = static_cast<double>(cell) * static_cast<double>(tile_size);
-    if (position == exported) return true;
+// Whether a position Tiled read is that one: exactly (TMJ) or as TMX writes
+// a position, to 6 significant digits.
+bool written_as(double position, double exact) {
+    if (position == exact) return true;
     char text[32];
-    std::snprintf(text, sizeof text, "%g", exported);
+    std::snprintf(text, sizeof text, "%g", exact);
     return position == std::strtod(text, nullptr);
 }
 
+// Whether Tiled holds the object where it was exported.
+bool unmoved(double position, int32_t cell, int64_t tile_size) {
+    return written_as(position, static_cast<double>(cell) * static_cast<double>(tile_size));
+}
+
+// The cell a moved object's position lies in. A cell's corner as TMX writes
+// it is that cell (Tiled moves objects by whole tiles when it resizes a map,
+// and 1048544 is written 1.04854e+06, which lies in the cell before). Before
+// the first column or row is 65535, as the resizer stores it.
 std::optional<int32_t> cell_of(double position, int64_t tile_size) {
-    const double cell = std::floor(position / static_cast<double>(tile_size));
+    const auto size = static_cast<double>(tile_size);
+    double cell = std::round(position / size);
+    if (!written_as(position, cell * size)) cell = std::floor(position / size);
     if (!(cell >= std::numeric_limits<int32_t>::min() && cell <= std::numeric_limits<int32_t>::max()))
         return std::nullopt;
-    return static_cast<int32_t>(cell);
+    return cell < 0 ? off_map : static_cast<int32_t>(cell);
 }
 
 std::variant<std::string, Refusal> object_entry(const TiledMap &map, const Object &o) {
