@@ -1,11 +1,14 @@
-// `zal map import FILE.tmx|FILE.tmj --output BASE [--force]`: the map set a
-// Tiled map stands for, written as the resizer writes a set: under the
-// set's lock, after recovering a pending journal, all four files or none.
+// `zal map import FILE.tmx|FILE.tmj --output BASE [--force] [--depfile FILE]`:
+// the map set a Tiled map stands for, written as the resizer writes a set:
+// under the set's lock, after recovering a pending journal, all four files
+// or none.
 #include "map_tiled_commands.h"
 
+#include "depfile.h"
 #include "front_lines.h"
 #include "recovery_errors.h"
 #include "set_image.h"
+#include "text_file.h"
 #include "tiled_read.h"
 
 #include <resize/interrupts.h>
@@ -22,7 +25,7 @@ namespace zal {
 namespace {
 
 struct ImportOptions {
-    std::string input, output;
+    std::string input, output, depfile;
     bool force = false, renumber = false;
 };
 
@@ -58,6 +61,15 @@ int run_import(const ImportOptions &o) {
     if (const auto failure = resize::write_map_set(base, {set.tiles, set.objects, set.rooftops, set.lightmaps}))
         return refused(failure->file + ": " + failure->detail);
     const tiled::TiledMap &map = std::get<tiled::TiledMap>(read);
+    // For a build: the set is out of date when the map or a tileset file it
+    // names changes (its pictures aren't read).
+    if (!o.depfile.empty()) {
+        std::vector<std::string> read_from{o.input};
+        for (const tiled::Tileset &t : map.tilesets)
+            if (!t.file.empty()) read_from.push_back(t.file);
+        const std::string rule = depfile_rule({base + ".map", base + ".mz1", base + ".mz2", base + ".mz3"}, read_from);
+        if (auto error = write_text(o.depfile, rule)) return refused(*error);
+    }
     std::printf("Imported '%s' as '%s' (%lldx%lld, %zu objects).\n", o.input.c_str(), base.c_str(),
                 static_cast<long long>(map.width), static_cast<long long>(map.height), map.objects.size());
     return kExitOk;
@@ -72,6 +84,9 @@ MapAction add_map_import(CLI::App &map) {
     app->add_option("file", options->input, "The Tiled map, FILE.tmx or FILE.tmj")->required();
     app->add_option("-o,--output", options->output, "The map set's base name (a final .map is dropped)")->required();
     app->add_flag("--force", options->force, "Replace an existing map set");
+    app->add_option("--depfile", options->depfile,
+                    "Also write this depfile for a build tool: a Makefile rule of the four files on the map and "
+                    "the tileset files it names");
     app->add_flag("--renumber", options->renumber,
                   "Give objects that share an object_id with an earlier one the next free ids");
     app->footer("Layer data may be CSV or base64, plain or compressed with zlib, gzip or zstd; tilesets may be\n"

@@ -42,6 +42,7 @@ Tileset tileset(const char *name, uint32_t firstgid, uint32_t count, int tile_si
             image,
             layout.columns * static_cast<uint32_t>(tile_size),
             layout.rows * static_cast<uint32_t>(tile_size),
+            "",
             ""};
 }
 

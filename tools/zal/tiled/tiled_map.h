@@ -24,6 +24,7 @@ struct Tileset {
     std::string image;  // beside the map
     uint32_t image_width = 0, image_height = 0;
     std::string where;
+    std::string file;  // the .tsx or .tsj it was read from; empty when embedded in the map
 };
 
 struct TileLayer {

@@ -18,6 +18,7 @@ std::variant<Tileset, Refusal> read_tileset_file(const std::string &map_path, co
     Tileset tileset;
     tileset.firstgid = firstgid;
     tileset.where = path;
+    tileset.file = path;
     if (std::filesystem::path(path).extension() == ".tsj" || std::filesystem::path(path).extension() == ".json") {
         try {
             const nlohmann::json doc = nlohmann::json::parse(bytes);

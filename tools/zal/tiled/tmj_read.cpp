@@ -53,7 +53,7 @@ std::variant<TiledMap, Refusal> read(const std::string &path, const Json &doc) {
             if (auto *refused = std::get_if<Refusal>(&external)) return std::move(*refused);
             map.tilesets.push_back(std::move(std::get<Tileset>(external)));
         } else {
-            map.tilesets.push_back({firstgid, t.value("name", ""), t.value("tilecount", 0u), 0, "", 0, 0, path});
+            map.tilesets.push_back({firstgid, t.value("name", ""), t.value("tilecount", 0u), 0, "", 0, 0, path, ""});
         }
     }
     std::vector<const Json *> layers;

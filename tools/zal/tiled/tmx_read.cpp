@@ -66,8 +66,8 @@ std::variant<TiledMap, Refusal> read_tmx(const std::string &path, std::string te
             if (auto *refused = std::get_if<Refusal>(&external)) return std::move(*refused);
             map.tilesets.push_back(std::move(std::get<Tileset>(external)));
         } else {
-            map.tilesets.push_back(
-                {firstgid, t.attribute("name").value(), t.attribute("tilecount").as_uint(), 0, "", 0, 0, places.of(t)});
+            map.tilesets.push_back({firstgid, t.attribute("name").value(), t.attribute("tilecount").as_uint(), 0, "", 0,
+                                    0, places.of(t), ""});
         }
     }
     // The layers of groups count too: a designer may sort them so.
