@@ -1,8 +1,8 @@
 #!/bin/bash
 # Makes the Debian packages of a build, checks their fields and file lists,
 # unpacks them into a scratch root (dpkg -x) and tries what they hold there:
-# the programs, the man pages, zal's completion and games built on the
-# libraries.
+# the programs, the man pages, zal's completion, games built on the
+# libraries and the example game, whose build runs zal.
 # Usage: package_test.sh BUILD_DIR WORK_DIR VERSION [COMPILER_FLAGS]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -160,3 +160,5 @@ offers_not b.txt check -j ""
 cd - >/dev/null
 
 "$here/consumers.sh" "$usr" "$work/games" "$flags"
+# The example game, whose build runs zal from the other package.
+"$here/example_game.sh" "$usr" "$work/example_game" "$flags"
