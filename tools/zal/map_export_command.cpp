@@ -39,18 +39,19 @@ int failed(const std::string &message) {
     return kExitFailed;
 }
 
-// The text under the file's name, whole or not at all.
-std::optional<std::string> write_text(const std::string &path, const std::string &text) {
+// The map's text under the file's name, whole or not at all, written as it
+// is made.
+std::optional<std::string> write_map(const std::string &path, const tiled::TiledMap &map, bool json) {
     duvazav::AtomicFile file(path, path + ".tmp-XXXXXX", duvazav::new_file_mode());
     if (file.registered() != duvazav::temporaries::Added::yes)
         return "cannot create " + path + ": its temporary can't be registered for removal";
     if (!file.is_open()) return "cannot create " + path + ": " + std::strerror(file.error());
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(file.fd(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return "cannot write " + path + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
+    tiled::TextOut out(file.fd());
+    if (json)
+        tiled::write_tmj(map, out);
+    else
+        tiled::write_tmx(map, out);
+    if (const int error = out.finish()) return "cannot write " + path + ": " + std::strerror(error);
     if (const int error = file.commit()) return "cannot write " + path + ": " + std::strerror(error);
     return std::nullopt;
 }
@@ -82,12 +83,14 @@ int run_export(const ExportOptions &o) {
         std::fprintf(stderr, "zal: error: %s\n", failure->message.c_str());
         return failure->unopenable ? kExitUsage : kExitFailed;
     }
-    const tiled::TiledMap map = tiled::to_tiled(std::get<tiled::SetImage>(read), o.tile_size, images);
+    // The map's layers are views of the set's cells: the set stays.
+    const tiled::SetImage &set = std::get<tiled::SetImage>(read);
+    const tiled::TiledMap map = tiled::to_tiled(set, o.tile_size, images);
     for (size_t i = 0; i < 3; ++i)
         if (auto error = tiled::write_tileset_image(map.tilesets[i], o.tile_size, written[i + 1],
                                                     i == 0 && game ? &*game : nullptr))
             return failed(*error);
-    if (auto error = write_text(o.output, json ? tiled::write_tmj(map) : tiled::write_tmx(map))) return failed(*error);
+    if (auto error = write_map(o.output, map, json)) return failed(*error);
     std::printf("%s: %lld x %lld tiles of %d pixels, %zu objects\n", o.output.c_str(),
                 static_cast<long long>(map.width), static_cast<long long>(map.height), o.tile_size, map.objects.size());
     return kExitOk;
