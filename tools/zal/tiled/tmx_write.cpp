@@ -27,7 +27,10 @@ void attribute(std::string &out, const char *name, const std::string &value) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += escaped(value);
+    if (value.find_first_of("&<>\"") == std::string::npos)
+        out += value;  // most are numbers and base64
+    else
+        out += escaped(value);
     out += '"';
 }
 
