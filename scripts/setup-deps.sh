@@ -6,7 +6,7 @@
 set -e
 # The tools and libraries, their man pages.
 packages="cmake g++ make pkg-config liballegro4-dev libjpeg62-turbo-dev
-  libcli11-dev nlohmann-json3-dev libpng-dev help2man libpugixml-dev libzstd-dev zlib1g-dev"
+  libcli11-dev nlohmann-json3-dev libpng-dev help2man libexpat1-dev libzstd-dev zlib1g-dev"
 # cpack's DEB generator: dpkg-shlibdeps and file.
 package_tools="dpkg-dev file"
 # The tests (and their package checks: man, bash-completion, lintian), benchmarks, fuzzing

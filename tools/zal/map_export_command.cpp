@@ -34,6 +34,19 @@ int failed(const std::string &message) {
     return kExitFailed;
 }
 
+// The map's text under the file's name, whole or not at all, written as it
+// is made.
+std::optional<std::string> write_map(const std::string &path, const tiled::TiledMap &map, bool json) {
+    return write_file(path, [&](int fd) {
+        tiled::TextOut out(fd);
+        if (json)
+            tiled::write_tmj(map, out);
+        else
+            tiled::write_tmx(map, out);
+        return out.finish();
+    });
+}
+
 int run_export(const ExportOptions &o) {
     resize::catch_interrupts("the map was not written");
     const std::filesystem::path out(o.output);
@@ -61,12 +74,14 @@ int run_export(const ExportOptions &o) {
         std::fprintf(stderr, "zal: error: %s\n", failure->message.c_str());
         return failure->unopenable ? kExitUsage : kExitFailed;
     }
-    const tiled::TiledMap map = tiled::to_tiled(std::get<tiled::SetImage>(read), o.tile_size, images);
+    // The map's layers are views of the set's cells: the set stays.
+    const tiled::SetImage &set = std::get<tiled::SetImage>(read);
+    const tiled::TiledMap map = tiled::to_tiled(set, o.tile_size, images);
     for (size_t i = 0; i < 3; ++i)
         if (auto error = tiled::write_tileset_image(map.tilesets[i], o.tile_size, written[i + 1],
                                                     i == 0 && game ? &*game : nullptr))
             return failed(*error);
-    if (auto error = write_text(o.output, json ? tiled::write_tmj(map) : tiled::write_tmx(map))) return failed(*error);
+    if (auto error = write_map(o.output, map, json)) return failed(*error);
     std::printf("%s: %lld x %lld tiles of %d pixels, %zu objects\n", o.output.c_str(),
                 static_cast<long long>(map.width), static_cast<long long>(map.height), o.tile_size, map.objects.size());
     return kExitOk;

@@ -1,4 +1,4 @@
-// A text file written through the support library's atomic file.
+// Files written through the support library's atomic file.
 #include "text_file.h"
 
 #include <duvazav_files.h>
@@ -10,19 +10,26 @@
 
 namespace zal {
 
-std::optional<std::string> write_text(const std::string &path, const std::string &text) {
+std::optional<std::string> write_file(const std::string &path, const std::function<int(int fd)> &fill) {
     duvazav::AtomicFile file(path, path + ".tmp-XXXXXX", duvazav::new_file_mode());
     if (file.registered() != duvazav::temporaries::Added::yes)
         return "cannot create " + path + ": its temporary can't be registered for removal";
     if (!file.is_open()) return "cannot create " + path + ": " + std::strerror(file.error());
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(file.fd(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return "cannot write " + path + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
+    if (const int error = fill(file.fd())) return "cannot write " + path + ": " + std::strerror(error);
     if (const int error = file.commit()) return "cannot write " + path + ": " + std::strerror(error);
     return std::nullopt;
+}
+
+std::optional<std::string> write_text(const std::string &path, std::string_view text) {
+    return write_file(path, [text](int fd) {
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return n < 0 ? errno : ENOSPC;
+            done += static_cast<size_t>(n);
+        }
+        return 0;
+    });
 }
 
 }  // namespace zal

@@ -1,97 +1,132 @@
-// Decoding layer data: CSV numbers, base64, and the three compressions, each
-// checked to give exactly the layer's cells.
+// Decoding layer data as it comes: CSV numbers, base64, and the three
+// compressions as streams, each tile number pushed into the layer's cells
+// when its last byte is read.
 #include "layer_data.h"
-
-#include "base64.h"
-
-#include <duvazav_bytes.hpp>
-
-#include <zlib.h>
-#include <zstd.h>
-
-#include <charconv>
-#include <memory>
 
 namespace zal::tiled {
 
 namespace {
 
-Refusal wrong_count(const std::string &where, int64_t got, int64_t cells) {
-    return {where + ": the layer holds " + std::to_string(got) + " tiles, the map's size asks for " +
-            std::to_string(cells)};
-}
-
-std::variant<std::vector<uint32_t>, Refusal> csv(std::string_view text, int64_t cells, const std::string &where) {
-    std::vector<uint32_t> gids;
-    gids.reserve(static_cast<size_t>(cells));
-    const char *p = text.data(), *end = p + text.size();
-    while (true) {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-        if (p == end) break;
-        uint32_t v = 0;
-        const auto [next, error] = std::from_chars(p, end, v);
-        if (error != std::errc()) return Refusal{where + ": the CSV data holds something other than a tile number"};
-        if (static_cast<int64_t>(gids.size()) == cells) return wrong_count(where, cells + 1, cells);
-        gids.push_back(v);
-        p = next;
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-        if (p < end && *p == ',') ++p;
-    }
-    if (static_cast<int64_t>(gids.size()) != cells) return wrong_count(where, static_cast<int64_t>(gids.size()), cells);
-    return gids;
-}
-
-// zlib's and gzip's streams through inflate; false when the data is not one
-// whole stream of exactly out's length.
-bool inflate_all(const std::string &in, std::string &out, bool gzip) {
-    z_stream z{};
-    if (inflateInit2(&z, gzip ? 15 + 16 : 15) != Z_OK) return false;
-    const std::unique_ptr<z_stream, int (*)(z_stream *)> end(&z, inflateEnd);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int status = inflate(&z, Z_FINISH);
-    return status == Z_STREAM_END && z.avail_out == 0;
-}
-
-bool unzstd(const std::string &in, std::string &out) {
-    const size_t got = ZSTD_decompress(out.data(), out.size(), in.data(), in.size());
-    return !ZSTD_isError(got) && got == out.size();
-}
+bool space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 }  // namespace
 
-std::variant<std::vector<uint32_t>, Refusal> decode_layer(std::string_view text, const std::string &encoding,
-                                                          const std::string &compression, int64_t cells,
-                                                          const std::string &where) {
-    if (encoding == "csv") return csv(text, cells, where);
-    if (encoding != "base64") return Refusal{where + ": unknown layer encoding '" + encoding + "'"};
-    auto raw = base64_decode(text);
-    if (!raw) return Refusal{where + ": the layer data is not base64"};
-    // Four bytes a cell; a map set's cell count keeps this far below 2^32.
-    std::string bytes;
-    if (compression.empty()) {
-        bytes = std::move(*raw);
+LayerDecoder::LayerDecoder(LayerCells &cells, const std::string &encoding, const std::string &compression,
+                           std::string where)
+    : cells_(cells), compression_(compression), where_(std::move(where)) {
+    if (encoding == "csv") return;
+    if (encoding != "base64") {
+        refuse("unknown layer encoding '" + encoding + "'");
+    } else if (compression.empty()) {
+        kind_ = Kind::plain;
+    } else if (compression == "zlib" || compression == "gzip") {
+        kind_ = Kind::zlib;
+        zlib_.reset(new z_stream{});
+        if (inflateInit2(zlib_.get(), compression == "gzip" ? 15 + 16 : 15) != Z_OK)
+            refuse("cannot start inflating the layer data");
+    } else if (compression == "zstd") {
+        kind_ = Kind::zstd;
+        zstd_.reset(ZSTD_createDStream());
+        if (!zstd_ || ZSTD_isError(ZSTD_initDStream(zstd_.get()))) refuse("cannot start reading the zstd data");
     } else {
-        bytes.assign(static_cast<size_t>(cells) * 4, '\0');
-        bool whole = false;
-        if (compression == "zlib" || compression == "gzip")
-            whole = inflate_all(*raw, bytes, compression == "gzip");
-        else if (compression == "zstd")
-            whole = unzstd(*raw, bytes);
-        else
-            return Refusal{where + ": unknown layer compression '" + compression + "'"};
-        if (!whole)
-            return Refusal{where + ": the " + compression + " data does not hold the layer's " + std::to_string(cells) +
-                           " tiles"};
+        refuse("unknown layer compression '" + compression + "'");
     }
-    if (static_cast<int64_t>(bytes.size()) != cells * 4)
-        return wrong_count(where, static_cast<int64_t>(bytes.size() / 4), cells);
-    std::vector<uint32_t> gids(static_cast<size_t>(cells));
-    for (size_t i = 0; i < gids.size(); ++i)
-        gids[i] = duvazav::load_little<uint32_t>(reinterpret_cast<const uint8_t *>(bytes.data() + 4 * i));
-    return gids;
+}
+
+void LayerDecoder::refuse(const std::string &what) {
+    if (!refusal_) refusal_ = Refusal{where_ + ": " + what};
+}
+
+void LayerDecoder::feed(std::string_view text) {
+    if (refusal_) return;
+    if (kind_ == Kind::csv) return csv(text);
+    const bool fine = base64_.feed(text, [this](uint8_t b) {
+        staged_[staged_size_++] = b;
+        if (staged_size_ == sizeof staged_) {
+            bytes(staged_, staged_size_);
+            staged_size_ = 0;
+        }
+    });
+    if (!fine) refuse("the layer data is not base64");
+}
+
+void LayerDecoder::csv(std::string_view text) {
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            number_ = number_ * 10 + static_cast<unsigned>(c - '0');
+            in_number_ = true;
+            if (number_ <= UINT32_MAX) continue;
+        } else if (space(c) || c == ',') {
+            if (in_number_) cells_.push(static_cast<uint32_t>(number_));
+            number_ = 0;
+            in_number_ = false;
+            continue;
+        }
+        return refuse("the CSV data holds something other than a tile number");
+    }
+}
+
+// Raw bytes of the layer, before any decompression.
+void LayerDecoder::bytes(const uint8_t *data, size_t size) {
+    if (refusal_ || size == 0) return;
+    if (kind_ == Kind::plain) return inflated(data, size);
+    if (ended_) return refuse("the " + compression_ + " data goes on past the end of its stream");
+    uint8_t out[1 << 16];
+    if (kind_ == Kind::zlib) {
+        z_stream &z = *zlib_;
+        z.next_in = const_cast<uint8_t *>(data);
+        z.avail_in = static_cast<uInt>(size);
+        while (z.avail_in > 0 && !ended_) {
+            z.next_out = out;
+            z.avail_out = sizeof out;
+            const int status = inflate(&z, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END) return refuse("the " + compression_ + " data is damaged");
+            inflated(out, sizeof out - z.avail_out);
+            ended_ = status == Z_STREAM_END;
+        }
+        if (z.avail_in > 0) refuse("the " + compression_ + " data goes on past the end of its stream");
+        return;
+    }
+    ZSTD_inBuffer in{data, size, 0};
+    while (in.pos < in.size) {
+        ZSTD_outBuffer o{out, sizeof out, 0};
+        zstd_left_ = ZSTD_decompressStream(zstd_.get(), &o, &in);
+        if (ZSTD_isError(zstd_left_)) return refuse("the zstd data is damaged");
+        inflated(out, o.pos);
+    }
+}
+
+// Bytes of little-endian tile numbers, a number split between pieces
+// kept until its last byte.
+void LayerDecoder::inflated(const uint8_t *data, size_t size) {
+    const auto take = [this](uint8_t b) {
+        gid_ |= uint32_t{b} << (8 * gid_bytes_);
+        if (++gid_bytes_ < 4) return;
+        cells_.push(gid_);
+        gid_ = 0;
+        gid_bytes_ = 0;
+    };
+    size_t i = 0;
+    while (gid_bytes_ > 0 && i < size) take(data[i++]);
+    for (; i + 4 <= size; i += 4)
+        cells_.push(uint32_t{data[i]} | uint32_t{data[i + 1]} << 8 | uint32_t{data[i + 2]} << 16 |
+                    uint32_t{data[i + 3]} << 24);
+    while (i < size) take(data[i++]);
+}
+
+std::optional<Refusal> LayerDecoder::finish() {
+    if (kind_ == Kind::csv) {
+        if (in_number_) cells_.push(static_cast<uint32_t>(number_));
+        in_number_ = false;
+        return refusal_;
+    }
+    if (!refusal_ && !base64_.finish()) refuse("the layer data is not base64");
+    bytes(staged_, staged_size_);
+    staged_size_ = 0;
+    if (!refusal_ && kind_ == Kind::zlib && !ended_) refuse("the " + compression_ + " data ends before its stream");
+    if (!refusal_ && kind_ == Kind::zstd && zstd_left_ != 0) refuse("the zstd data ends before its frame");
+    if (!refusal_ && gid_bytes_ != 0) refuse("the layer data does not end with a whole tile number");
+    return refusal_;
 }
 
 }  // namespace zal::tiled

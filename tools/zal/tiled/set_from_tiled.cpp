@@ -89,50 +89,60 @@ std::variant<Kept, Refusal> kept(const TiledMap &map) {
     return k;
 }
 
-const TileLayer *layer_named(const TiledMap &map, const std::string &name) {
-    for (const TileLayer &l : map.layers)
+TileLayer *layer_named(TiledMap &map, const std::string &name) {
+    for (TileLayer &l : map.layers)
         if (l.name == name) return &l;
     return nullptr;
 }
 
-std::string cell_name(const TileLayer &layer, size_t i) {
-    return "cell " + std::to_string(static_cast<int64_t>(i) % layer.width) + "," +
-           std::to_string(static_cast<int64_t>(i) / layer.width) + " (column,row) of layer '" + layer.name + "'";
+std::string cell_name(const TileLayer &layer, int64_t i) {
+    return "cell " + std::to_string(i % layer.width) + "," + std::to_string(i / layer.width) +
+           " (column,row) of layer '" + layer.name + "'";
 }
 
-// Calls put(cell, value) for each cell of the layer; a refusal for a tile
-// the layer's values can't come from.
-template <typename Put>
-std::optional<Refusal> layer_values(const TiledMap &map, const TileLayer &layer, uint32_t largest, Put &&put) {
+// The layer's numbers turned into values in place, each of `bytes` bytes
+// from byte `at` of its store (never past the number it comes from); a
+// refusal for a tile the layer's values can't come from.
+std::optional<Refusal> layer_values(const TiledMap &map, TileLayer &layer, uint32_t largest, size_t at, int bytes) {
     std::vector<const Tileset *> sets;
     for (const Tileset &t : map.tilesets) sets.push_back(&t);
     std::sort(sets.begin(), sets.end(), [](const Tileset *a, const Tileset *b) { return a->firstgid < b->firstgid; });
-    for (size_t i = 0; i < layer.gids.size(); ++i) {
-        const uint32_t gid = layer.gids[i];
-        if (gid & flag_bits) {
-            char flags[16];
-            std::snprintf(flags, sizeof flags, "0x%08X", gid & flag_bits);
-            return Refusal{layer.where + ": " + cell_name(layer, i) + " is flipped or rotated (flag bits " + flags +
-                           "); the engine draws no flips"};
+    auto *out = reinterpret_cast<uint8_t *>(layer.cells.bytes().data()) + at;
+    // The numbers of the tileset last found: a layer's tiles mostly share one.
+    uint32_t low = 1, high = 1, first = 0;
+    const int64_t cells = layer.cells.size();
+    for (int64_t i = 0; i < cells; ++i) {
+        const uint32_t gid = layer.cells.gid(i);
+        uint32_t value = 0;
+        if (gid >= low && gid < high) {
+            value = gid - first;
+        } else if (gid != 0) {
+            if (gid & flag_bits) {
+                char flags[16];
+                std::snprintf(flags, sizeof flags, "0x%08X", gid & flag_bits);
+                return Refusal{layer.where + ": " + cell_name(layer, i) + " is flipped or rotated (flag bits " + flags +
+                               "); the engine draws no flips"};
+            }
+            const auto after = std::upper_bound(sets.begin(), sets.end(), gid,
+                                                [](uint32_t g, const Tileset *t) { return g < t->firstgid; });
+            if (after == sets.begin())
+                return Refusal{layer.where + ": " + cell_name(layer, i) + " holds tile " + std::to_string(gid) +
+                               ", of no tileset"};
+            const Tileset &set = **(after - 1);
+            if (set.name != layer.name)
+                return Refusal{layer.where + ": " + cell_name(layer, i) + " holds a tile of tileset '" + set.name +
+                               "', not of tileset '" + layer.name + "'"};
+            first = low = set.firstgid;
+            high = after == sets.end() ? ~flag_bits + 1 : std::min((*after)->firstgid, ~flag_bits + 1);
+            value = gid - first;
         }
-        if (gid == 0) {
-            put(i, 0u);
-            continue;
-        }
-        const auto after = std::upper_bound(sets.begin(), sets.end(), gid,
-                                            [](uint32_t g, const Tileset *t) { return g < t->firstgid; });
-        if (after == sets.begin())
-            return Refusal{layer.where + ": " + cell_name(layer, i) + " holds tile " + std::to_string(gid) +
-                           ", of no tileset"};
-        const Tileset &set = **(after - 1);
-        if (set.name != layer.name)
-            return Refusal{layer.where + ": " + cell_name(layer, i) + " holds a tile of tileset '" + set.name +
-                           "', not of tileset '" + layer.name + "'"};
-        const uint32_t value = gid - set.firstgid;
         if (value > largest)
             return Refusal{layer.where + ": " + cell_name(layer, i) + " holds value " + std::to_string(value) +
                            ", more than the layer's largest, " + std::to_string(largest)};
-        put(i, value);
+        if (bytes == 2)
+            duvazav::store_little(static_cast<uint16_t>(value), out + 2 * i);
+        else
+            out[i] = static_cast<uint8_t>(value);
     }
     return std::nullopt;
 }
@@ -247,7 +257,7 @@ const Property *find(const std::vector<Property> &properties, const std::string 
     return nullptr;
 }
 
-std::variant<SetImage, Refusal> from_tiled(const TiledMap &map, bool renumber, std::vector<std::string> &warnings) {
+std::variant<SetImage, Refusal> from_tiled(TiledMap &map, bool renumber, std::vector<std::string> &warnings) {
     if (map.orientation != "orthogonal")
         return Refusal{map.where + ": the map is " + (map.orientation.empty() ? "of no orientation" : map.orientation) +
                        ", not orthogonal"};
@@ -269,7 +279,7 @@ std::variant<SetImage, Refusal> from_tiled(const TiledMap &map, bool renumber, s
     const maps::MapSize size{static_cast<int32_t>(map.width), static_cast<int32_t>(map.height)};
     const auto cells = static_cast<size_t>(size.cells());
 
-    const TileLayer *layers[3];
+    TileLayer *layers[3];
     const char *names[] = {"tiles", "roofs", "light"};
     for (int i = 0; i < 3; ++i) {
         layers[i] = layer_named(map, names[i]);
@@ -278,35 +288,36 @@ std::variant<SetImage, Refusal> from_tiled(const TiledMap &map, bool renumber, s
             return Refusal{layers[i]->where + ": layer '" + names[i] + "' is " + std::to_string(layers[i]->width) +
                            " x " + std::to_string(layers[i]->height) + ", the map " + std::to_string(map.width) +
                            " x " + std::to_string(map.height)};
+        if (layers[i]->cells.size() != size.cells())
+            return Refusal{layers[i]->where + ": the layer holds " + std::to_string(layers[i]->cells.size()) +
+                           " tiles, the map's size asks for " + std::to_string(size.cells())};
     }
     if (!map.has_objects) return Refusal{map.where + ": the map has no object layer 'objects'"};
 
+    // Each layer's store becomes its file: the values written over the
+    // numbers, the file's head before them.
     SetImage set;
-    set.tiles.reserve(static_cast<size_t>(maps::tile_grid_length(size)));
-    set.tiles.assign(reinterpret_cast<const char *>(zal_map_signature), ZAL_SIGNATURE_SIZE);
-    for (int shift = 24; shift >= 0; shift -= 8) set.tiles += static_cast<char>((keep.version >> shift) & 0xFF);
-    put32(set.tiles, static_cast<uint32_t>(size.width));
-    put32(set.tiles, static_cast<uint32_t>(size.height));
-    set.tiles += keep.header;
-    set.tiles.resize(static_cast<size_t>(maps::tile_grid_length(size)));
-    auto *grid = reinterpret_cast<uint8_t *>(set.tiles.data() + maps::tile_grid_start);
-    if (auto refused = layer_values(map, *layers[0], 65535, [&](size_t i, uint32_t v) {
-            duvazav::store_little(static_cast<uint16_t>(v), grid + 2 * i);
-        }))
-        return std::move(*refused);
+    if (auto refused = layer_values(map, *layers[0], 65535, maps::tile_grid_start, 2)) return std::move(*refused);
+    set.tiles = std::move(layers[0]->cells.bytes());
+    set.tiles.resize(static_cast<size_t>(maps::tile_grid_length(size)));  // the store grows in steps
+    set.tiles.replace(0, ZAL_SIGNATURE_SIZE, reinterpret_cast<const char *>(zal_map_signature), ZAL_SIGNATURE_SIZE);
+    std::string head;
+    for (int shift = 24; shift >= 0; shift -= 8) head += static_cast<char>((keep.version >> shift) & 0xFF);
+    put32(head, static_cast<uint32_t>(size.width));
+    put32(head, static_cast<uint32_t>(size.height));
+    head += keep.header;
+    set.tiles.replace(ZAL_SIGNATURE_SIZE, head.size(), head);
     struct {
         std::string &bytes;
         const unsigned char *signature;
-        const TileLayer *layer;
+        TileLayer *layer;
     } byte_layers[] = {{set.rooftops, zal_rooftop_signature, layers[1]},
                        {set.lightmaps, zal_lightmap_signature, layers[2]}};
     for (auto &b : byte_layers) {
-        b.bytes.assign(reinterpret_cast<const char *>(b.signature), ZAL_SIGNATURE_SIZE);
+        if (auto refused = layer_values(map, *b.layer, 255, ZAL_SIGNATURE_SIZE, 1)) return std::move(*refused);
+        b.bytes = std::move(b.layer->cells.bytes());
+        b.bytes.replace(0, ZAL_SIGNATURE_SIZE, reinterpret_cast<const char *>(b.signature), ZAL_SIGNATURE_SIZE);
         b.bytes.resize(ZAL_SIGNATURE_SIZE + cells);
-        if (auto refused = layer_values(map, *b.layer, 255, [&](size_t i, uint32_t v) {
-                b.bytes[ZAL_SIGNATURE_SIZE + i] = static_cast<char>(v);
-            }))
-            return std::move(*refused);
     }
 
     if (map.objects.size() > static_cast<size_t>((INT32_MAX - keep.objects_head.size()) / ZAL_OBJECT_ENTRY_SIZE))

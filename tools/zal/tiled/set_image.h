@@ -30,7 +30,8 @@ TiledMap to_tiled(const SetImage &set, int tile_size, const std::string (&images
 
 // The set the Tiled map stands for, or why it stands for none. Objects that
 // share an object_id with an earlier one are warned of, or with renumber
-// given the ids after the largest.
-std::variant<SetImage, Refusal> from_tiled(const TiledMap &map, bool renumber, std::vector<std::string> &warnings);
+// given the ids after the largest. The layers' stores become the set's
+// files, so the map's cells are used up.
+std::variant<SetImage, Refusal> from_tiled(TiledMap &map, bool renumber, std::vector<std::string> &warnings);
 
 }  // namespace zal::tiled

@@ -10,6 +10,7 @@
 #include <duvazav_bytes.hpp>
 #include <zal_map_set.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zal::tiled {
@@ -55,24 +56,20 @@ TiledMap to_tiled(const SetImage &set, int tile_size, const std::string (&images
     map.tile_width = map.tile_height = tile_size;
     const auto cells = static_cast<size_t>(map.width * map.height);
 
-    uint32_t tile_count = 1;
-    TileLayer tiles{"tiles", map.width, map.height, std::vector<uint32_t>(cells), ""};
-    for (size_t i = 0; i < cells; ++i) {
-        const uint16_t value = at<uint16_t>(set.tiles, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE + 2 * i);
-        tiles.gids[i] = uint32_t{value} + 1;
-        if (value >= tile_count) tile_count = uint32_t{value} + 1;
-    }
+    // The layers are views of the set's cells, which outlive the map.
+    const auto *grid = reinterpret_cast<const uint8_t *>(set.tiles.data()) + ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE;
+    uint16_t largest = 0;
+    for (size_t i = 0; i < cells; ++i)
+        largest = std::max(largest, at<uint16_t>(set.tiles, ZAL_SIGNATURE_SIZE + ZAL_WORLD_RECORD_SIZE + 2 * i));
+    const uint32_t tile_count = uint32_t{largest} + 1;
+    const auto n = static_cast<int64_t>(cells);
+    map.layers.push_back({"tiles", map.width, map.height, LayerCells::view(grid, n, 2, 1, false), ""});
     // Value 0 of the byte layers is an empty cell, so that Tiled's eraser writes it.
     const uint32_t roofs_first = tile_count + 1, light_first = roofs_first + 256;
     const auto byte_layer = [&](const char *name, const std::string &bytes, uint32_t first) {
-        TileLayer layer{name, map.width, map.height, std::vector<uint32_t>(cells), ""};
-        for (size_t i = 0; i < cells; ++i) {
-            const auto value = static_cast<unsigned char>(bytes[ZAL_SIGNATURE_SIZE + i]);
-            layer.gids[i] = value == 0 ? 0 : first + value;
-        }
-        return layer;
+        const auto *values = reinterpret_cast<const uint8_t *>(bytes.data()) + ZAL_SIGNATURE_SIZE;
+        return TileLayer{name, map.width, map.height, LayerCells::view(values, n, 1, first, true), ""};
     };
-    map.layers.push_back(std::move(tiles));
     map.layers.push_back(byte_layer("roofs", set.rooftops, roofs_first));
     map.layers.push_back(byte_layer("light", set.lightmaps, light_first));
     map.tilesets = {tileset("tiles", 1, tile_count, tile_size, images[0]),

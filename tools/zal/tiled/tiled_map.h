@@ -3,6 +3,8 @@
 // read part with the place it came from for the messages.
 #pragma once
 
+#include "layer_cells.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +32,7 @@ struct Tileset {
 struct TileLayer {
     std::string name;
     int64_t width = 0, height = 0;
-    std::vector<uint32_t> gids;  // row by row, with Tiled's flag bits
+    LayerCells cells;  // row by row, with Tiled's flag bits
     std::string where;
 };
 

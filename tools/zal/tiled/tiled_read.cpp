@@ -1,11 +1,15 @@
 // The choice of reader by the map file's extension, and the reading of a
-// text file whole.
+// file whole or in blocks.
 #include "tiled_read.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace zal::tiled {
@@ -19,13 +23,36 @@ std::variant<std::string, Refusal> read_text(const std::string &path) {
     return text.str();
 }
 
-std::variant<TiledMap, Refusal> read_tiled(const std::string &path) {
+std::optional<Refusal> read_blocks(const std::string &path, size_t block,
+                                   const std::function<bool(const char *, size_t, bool)> &take) {
+    const std::unique_ptr<int, void (*)(int *)> fd(new int(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), [](int *f) {
+        if (*f >= 0) ::close(*f);
+        delete f;
+    });
+    if (*fd < 0) return Refusal{path + ": cannot open: " + std::strerror(errno)};
+    const std::unique_ptr<char[]> buffer(new char[block]);
+    while (true) {
+        size_t held = 0;
+        bool last = false;
+        while (held < block) {
+            const ssize_t n = ::read(*fd, buffer.get() + held, block - held);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return Refusal{path + ": cannot read: " + std::strerror(errno)};
+            if (n == 0) {
+                last = true;
+                break;
+            }
+            held += static_cast<size_t>(n);
+        }
+        if (!take(buffer.get(), held, last) || last) return std::nullopt;
+    }
+}
+
+std::variant<TiledMap, Refusal> read_tiled(const std::string &path, size_t block) {
     const std::string extension = std::filesystem::path(path).extension().string();
-    if (extension != ".tmx" && extension != ".tmj") return Refusal{path + ": not a .tmx or .tmj file"};
-    auto text = read_text(path);
-    if (auto *refused = std::get_if<Refusal>(&text)) return std::move(*refused);
-    if (extension == ".tmx") return read_tmx(path, std::move(std::get<std::string>(text)));
-    return read_tmj(path, std::get<std::string>(text));
+    if (extension == ".tmx") return read_tmx(path, block);
+    if (extension == ".tmj") return read_tmj(path, block);
+    return Refusal{path + ": not a .tmx or .tmj file"};
 }
 
 }  // namespace zal::tiled

@@ -1,20 +1,25 @@
 // Reading a Tiled map, TMX or TMJ by its extension, with its external
-// tilesets (.tsx or .tsj, beside the map or where it names them). A refusal
-// names the file and, in XML, the line.
+// tilesets (.tsx or .tsj, beside the map or where it names them). The map
+// is read as it streams by, `block` bytes at a time, its layers straight
+// into their cells. A refusal names the file and, in XML, the line.
 #pragma once
 
 #include "tiled_map.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
 
 namespace zal::tiled {
 
-std::variant<TiledMap, Refusal> read_tiled(const std::string &path);
+inline constexpr size_t read_block = size_t{1} << 20;
 
-std::variant<TiledMap, Refusal> read_tmx(const std::string &path, std::string text);
-std::variant<TiledMap, Refusal> read_tmj(const std::string &path, const std::string &text);
+std::variant<TiledMap, Refusal> read_tiled(const std::string &path, size_t block = read_block);
+
+std::variant<TiledMap, Refusal> read_tmx(const std::string &path, size_t block);
+std::variant<TiledMap, Refusal> read_tmj(const std::string &path, size_t block);
 
 // The tileset of a .tsx or .tsj file, named as the map names it (relative to
 // the map's folder), with the map's first tile number for it.
@@ -23,5 +28,10 @@ std::variant<Tileset, Refusal> read_tileset_file(const std::string &map_path, co
 
 // The whole file, or a refusal naming it.
 std::variant<std::string, Refusal> read_text(const std::string &path);
+
+// The file in pieces of up to `block` bytes, the last one flagged (it may be
+// empty); stops when take returns false. A refusal when it can't be read.
+std::optional<Refusal> read_blocks(const std::string &path, size_t block,
+                                   const std::function<bool(const char *, size_t, bool)> &take);
 
 }  // namespace zal::tiled

@@ -1,10 +1,21 @@
-// Reading TMJ with nlohmann-json: the same parts as the TMX reader, layer
-// data as arrays or as encoded strings.
+// Reading TMJ with nlohmann-json's SAX interface as the file streams by: the
+// same parts as the TMX reader, layer data as arrays decoded straight into
+// their cells or as encoded strings. Tiled writes the members of an object
+// sorted by name, so a layer's data comes before its name and type, and the
+// layers before the tilesets: what a layer is, is settled at its end.
 #include "tiled_read.h"
 
 #include "layer_data.h"
 
+#include "drawing.h"
+
 #include <nlohmann/json.hpp>
+#include <zal_map_set.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
 
 namespace zal::tiled {
 
@@ -12,99 +23,254 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string text_of(const Json &value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-    return value.dump();
-}
+// What an open object or array is.
+enum class Role { map, properties, property, tilesets, tileset, layers, layer, data, objects, object, other };
 
-std::vector<Property> properties(const Json &owner) {
-    std::vector<Property> list;
-    if (!owner.contains("properties") || !owner["properties"].is_array()) return list;
-    for (const Json &p : owner["properties"])
-        list.push_back(
-            {p.value("name", ""), p.value("type", "string"), p.contains("value") ? text_of(p["value"]) : ""});
-    return list;
-}
+struct Frame {
+    Role role;
+    std::string key;  // the member being read, in an object
+};
 
-void add_layers(const Json &layers, std::vector<const Json *> &out) {
-    for (const Json &l : layers) {
-        if (l.value("type", "") == "group" && l.contains("layers"))
-            add_layers(l["layers"], out);
-        else
-            out.push_back(&l);
-    }
-}
+// A layer as its members come: only at its end is it known what it is.
+struct LayerParts {
+    TileLayer layer;
+    std::string type, encoding = "base64", compression, text;  // text: data as a string
+    bool chunks = false, text_data = false;
+    int64_t id = 0;
+    std::vector<Object> objects;
+};
 
-std::variant<TiledMap, Refusal> read(const std::string &path, const Json &doc) {
-    TiledMap map;
-    map.where = path;
-    map.orientation = doc.value("orientation", "");
-    map.infinite = doc.value("infinite", false);
-    map.width = doc.value("width", int64_t{0});
-    map.height = doc.value("height", int64_t{0});
-    map.tile_width = doc.value("tilewidth", int64_t{0});
-    map.tile_height = doc.value("tileheight", int64_t{0});
-    map.properties = properties(doc);
-    for (const Json &t : doc.value("tilesets", Json::array())) {
-        const auto firstgid = t.value("firstgid", 0u);
-        if (t.contains("source")) {
-            auto external = read_tileset_file(path, t["source"].get<std::string>(), firstgid);
-            if (auto *refused = std::get_if<Refusal>(&external)) return std::move(*refused);
-            map.tilesets.push_back(std::move(std::get<Tileset>(external)));
-        } else {
-            map.tilesets.push_back({firstgid, t.value("name", ""), t.value("tilecount", 0u), 0, "", 0, 0, path, ""});
-        }
+class TmjReader : public nlohmann::json_sax<Json> {
+public:
+    explicit TmjReader(const std::string &path) : path_(path) { map_.where = path; }
+
+    std::optional<Refusal> refusal;
+    TiledMap map_;
+
+    bool null() override { return scalar("null"); }
+    bool boolean(bool v) override {
+        if (in(Role::map) && key() == "infinite") map_.infinite = v;
+        return scalar(v ? "true" : "false");
     }
-    std::vector<const Json *> layers;
-    if (doc.contains("layers") && doc["layers"].is_array()) add_layers(doc["layers"], layers);
-    for (const Json *found : layers) {
-        const Json &l = *found;
-        const std::string name = l.value("name", "");
-        if (l.value("type", "") == "objectgroup") {
-            if (name != "objects") continue;
-            map.has_objects = true;
-            map.objects_where = path;
-            for (const Json &o : l.value("objects", Json::array()))
-                map.objects.push_back({o.value("id", int64_t{0}), o.value("name", ""), o.value("x", 0.0),
-                                       o.value("y", 0.0), o.value("width", 0.0), o.value("height", 0.0), properties(o),
-                                       path + ": object " + std::to_string(o.value("id", int64_t{0}))});
-            continue;
-        }
-        if (l.value("type", "") != "tilelayer") continue;
-        TileLayer layer{
-            name, l.value("width", int64_t{0}), l.value("height", int64_t{0}), {}, path + ": layer '" + name + "'"};
-        if (l.contains("chunks")) return Refusal{layer.where + " is in chunks (an infinite map)"};
-        const int64_t cells = map.width * map.height;
-        if (layer.width == map.width && layer.height == map.height && map.width > 0 && map.height > 0 &&
-            cells <= (int64_t{1} << 31) && l.contains("data")) {
-            const Json &data = l["data"];
-            if (data.is_array()) {
-                if (static_cast<int64_t>(data.size()) != cells)
-                    return Refusal{layer.where + ": the layer holds " + std::to_string(data.size()) +
-                                   " tiles, the map's size asks for " + std::to_string(cells)};
-                layer.gids.reserve(data.size());
-                for (const Json &gid : data) layer.gids.push_back(gid.get<uint32_t>());
-            } else {
-                auto gids = decode_layer(data.get<std::string>(), l.value("encoding", "base64"),
-                                         l.value("compression", ""), cells, layer.where);
-                if (auto *refused = std::get_if<Refusal>(&gids)) return std::move(*refused);
-                layer.gids = std::move(std::get<std::vector<uint32_t>>(gids));
-            }
-        }
-        map.layers.push_back(std::move(layer));
+    bool number_integer(number_integer_t v) override {
+        if (in(Role::data)) return not_a_tile();
+        return number(static_cast<double>(v), std::to_string(v));
     }
-    return map;
-}
+    bool number_unsigned(number_unsigned_t v) override {
+        if (in(Role::data)) {
+            if (v > UINT32_MAX) return not_a_tile();
+            parts_.back().layer.cells.push(static_cast<uint32_t>(v));
+            return true;
+        }
+        return number(static_cast<double>(v), std::to_string(v));
+    }
+    bool number_float(number_float_t v, const string_t &text) override {
+        if (in(Role::data)) return not_a_tile();
+        return number(v, text);
+    }
+    bool string(string_t &v) override {
+        if (in(Role::layer) && key() == "data") {
+            parts_.back().text = std::move(v);
+            parts_.back().text_data = true;
+            return true;
+        }
+        return scalar(v);
+    }
+    bool binary(binary_t &) override { return true; }
+
+    bool start_object(std::size_t) override {
+        Role role = Role::other;
+        if (frames_.empty())
+            role = Role::map;
+        else if (in(Role::properties))
+            role = Role::property;
+        else if (in(Role::tilesets))
+            role = Role::tileset;
+        else if (in(Role::layers))
+            role = Role::layer;
+        else if (in(Role::objects))
+            role = Role::object;
+        if (role == Role::property) property_ = {};
+        if (role == Role::tileset) tileset_ = {};
+        if (role == Role::layer) parts_.emplace_back();
+        if (role == Role::object) parts_.back().objects.push_back({});
+        frames_.push_back({role, ""});
+        return true;
+    }
+    bool key(string_t &k) override {
+        frames_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        const Role role = frames_.back().role;
+        frames_.pop_back();
+        if (role == Role::property && properties_) properties_->push_back(std::move(property_));
+        if (role == Role::tileset) return end_tileset();
+        if (role == Role::layer) return end_layer();
+        if (role == Role::object) {
+            Object &o = parts_.back().objects.back();
+            o.where = path_ + ": object " + std::to_string(o.id);
+        }
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Role role = Role::other;
+        const std::string k = frames_.empty() ? "" : key();
+        if (in(Role::map) && k == "properties") {
+            role = Role::properties;
+            properties_ = &map_.properties;
+        } else if (in(Role::object) && k == "properties") {
+            role = Role::properties;
+            properties_ = &parts_.back().objects.back().properties;
+        } else if (in(Role::map) && k == "tilesets") {
+            role = Role::tilesets;
+        } else if ((in(Role::map) || in(Role::layer)) && k == "layers") {
+            role = Role::layers;
+        } else if (in(Role::layer) && k == "chunks") {
+            parts_.back().chunks = true;
+        } else if (in(Role::layer) && k == "objects") {
+            role = Role::objects;
+        } else if (in(Role::layer) && k == "data") {
+            role = Role::data;
+            // Room for the largest layer an import takes; only the cells
+            // read are ever touched.
+            parts_.back().layer.cells =
+                LayerCells::store(maps::tile_grid_start, mapset::max_pixels, mapset::max_pixels);
+        }
+        frames_.push_back({role, ""});
+        return true;
+    }
+    bool end_array() override {
+        if (frames_.back().role == Role::properties) properties_ = nullptr;
+        frames_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e) override {
+        if (!refusal) refusal = Refusal{path_ + ": not a Tiled JSON map: " + e.what()};
+        return false;
+    }
+
+private:
+    bool in(Role role) const { return !frames_.empty() && frames_.back().role == role; }
+    const std::string &key() const { return frames_.back().key; }
+
+    bool refuse(std::string message) {
+        refusal = Refusal{std::move(message)};
+        return false;
+    }
+    bool not_a_tile() { return refuse(path_ + ": a layer's data holds something other than a tile number"); }
+
+    // A number: its value for the fields read as numbers, its text for a
+    // property's value.
+    bool number(double v, const std::string &text) {
+        if (frames_.empty()) return true;
+        const auto whole = static_cast<int64_t>(v);
+        const std::string &k = key();
+        if (in(Role::map)) {
+            if (k == "width") map_.width = whole;
+            if (k == "height") map_.height = whole;
+            if (k == "tilewidth") map_.tile_width = whole;
+            if (k == "tileheight") map_.tile_height = whole;
+        } else if (in(Role::tileset)) {
+            if (k == "firstgid") tileset_.firstgid = static_cast<uint32_t>(whole);
+            if (k == "tilecount") tileset_.tilecount = static_cast<uint32_t>(whole);
+        } else if (in(Role::layer)) {
+            if (k == "width") parts_.back().layer.width = whole;
+            if (k == "height") parts_.back().layer.height = whole;
+            if (k == "id") parts_.back().id = whole;
+        } else if (in(Role::object)) {
+            Object &o = parts_.back().objects.back();
+            if (k == "id") o.id = whole;
+            if (k == "x") o.x = v;
+            if (k == "y") o.y = v;
+            if (k == "width") o.width = v;
+            if (k == "height") o.height = v;
+        }
+        return scalar(text);
+    }
+
+    // A string, or any value's text: what the members read as text take.
+    bool scalar(const std::string &v) {
+        if (frames_.empty()) return true;
+        const std::string &k = key();
+        if (in(Role::map) && k == "orientation") map_.orientation = v;
+        if (in(Role::property)) {
+            if (k == "name") property_.name = v;
+            if (k == "type") property_.type = v;
+            if (k == "value") property_.value = v;
+        }
+        if (in(Role::tileset)) {
+            if (k == "name") tileset_.name = v;
+            if (k == "source") source_ = v;
+        }
+        if (in(Role::layer)) {
+            LayerParts &p = parts_.back();
+            if (k == "name") p.layer.name = v;
+            if (k == "type") p.type = v;
+            if (k == "encoding") p.encoding = v;
+            if (k == "compression") p.compression = v;
+        }
+        if (in(Role::object) && k == "name") parts_.back().objects.back().name = v;
+        return true;
+    }
+
+    bool end_tileset() {
+        if (source_.empty()) {
+            tileset_.where = path_;
+            map_.tilesets.push_back(std::move(tileset_));
+            return true;
+        }
+        auto external = read_tileset_file(path_, source_, tileset_.firstgid);
+        source_.clear();
+        if (auto *refused = std::get_if<Refusal>(&external)) return refuse(std::move(refused->message));
+        map_.tilesets.push_back(std::move(std::get<Tileset>(external)));
+        return true;
+    }
+
+    bool end_layer() {
+        LayerParts p = std::move(parts_.back());
+        parts_.pop_back();
+        p.layer.where = path_ + ": layer '" + p.layer.name + "'";
+        if (p.type == "objectgroup" && p.layer.name == "objects") {
+            map_.has_objects = true;
+            map_.objects_where = path_;
+            map_.objects = std::move(p.objects);
+        }
+        if (p.type != "tilelayer") return true;
+        if (p.chunks) return refuse(p.layer.where + " is in chunks (an infinite map)");
+        if (p.text_data) {
+            p.layer.cells = LayerCells::store(maps::tile_grid_start, 0, mapset::max_pixels);
+            LayerDecoder decoder(p.layer.cells, p.encoding, p.compression, p.layer.where);
+            decoder.feed(p.text);
+            p.text = std::string();
+            if (auto refused = decoder.finish()) return refuse(std::move(refused->message));
+        }
+        map_.layers.push_back(std::move(p.layer));
+        return true;
+    }
+
+    const std::string &path_;
+    std::vector<Frame> frames_;
+    std::vector<Property> *properties_ = nullptr;
+    Property property_;
+    Tileset tileset_;
+    std::string source_;
+    std::vector<LayerParts> parts_;
+};
 
 }  // namespace
 
-std::variant<TiledMap, Refusal> read_tmj(const std::string &path, const std::string &text) {
-    try {
-        return read(path, Json::parse(text));
-    } catch (const Json::exception &e) {
-        return Refusal{path + ": not a Tiled JSON map: " + e.what()};
-    }
+std::variant<TiledMap, Refusal> read_tmj(const std::string &path, size_t block) {
+    const std::unique_ptr<char[]> buffer(new char[block]);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(block));
+    in.open(path, std::ios::binary);
+    if (!in) return Refusal{path + ": cannot open: " + std::strerror(errno)};
+    TmjReader reader(path);
+    const bool whole = Json::sax_parse(in, &reader);
+    if (reader.refusal) return std::move(*reader.refusal);
+    if (!whole) return Refusal{path + ": not a Tiled JSON map"};
+    return std::move(reader.map_);
 }
 
 }  // namespace zal::tiled

@@ -23,26 +23,28 @@ std::string properties(const std::vector<Property> &list, const char *indent) {
     return out + "]";
 }
 
-void data(std::string &out, const std::vector<uint32_t> &gids) {
-    out += '[';
-    for (size_t i = 0; i < gids.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += std::to_string(gids[i]);
+void data(TextOut &to, const LayerCells &cells) {
+    to.text() += '[';
+    for (int64_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) to.text() += ", ";
+        to.number(cells.gid(i));
+        if ((i & 0xFFFF) == 0) to.spill();
     }
-    out += ']';
+    to.text() += ']';
 }
 
 }  // namespace
 
-std::string write_tmj(const TiledMap &map) {
+void write_tmj(const TiledMap &map, TextOut &to) {
     const std::string tw = std::to_string(map.tile_width), th = std::to_string(map.tile_height);
-    std::string out = "{ \"compressionlevel\":-1,\n \"height\":" + std::to_string(map.height) +
-                      ",\n \"infinite\":" + (map.infinite ? "true" : "false") + ",\n \"layers\":[";
+    std::string &out = to.text();
+    out += "{ \"compressionlevel\":-1,\n \"height\":" + std::to_string(map.height) +
+           ",\n \"infinite\":" + (map.infinite ? "true" : "false") + ",\n \"layers\":[";
     int64_t id = 1;
     for (const TileLayer &l : map.layers) {
         out += id == 1 ? "\n" : ",\n";
         out += "  {\n   \"data\":";
-        data(out, l.gids);
+        data(to, l.cells);
         out += ",\n   \"height\":" + std::to_string(l.height) + ",\n   \"id\":" + std::to_string(id++) +
                ",\n   \"name\":" + quoted(l.name) + ",\n   \"opacity\":" + (l.name == "tiles" ? "1" : "0.5") +
                ",\n   \"type\":\"tilelayer\",\n   \"visible\":true,\n   \"width\":" + std::to_string(l.width) +
@@ -58,6 +60,7 @@ std::string write_tmj(const TiledMap &map) {
                    ", \"name\":" + quoted(o.name) + ",\n     \"properties\":" + properties(o.properties, "      ") +
                    ",\n     \"rotation\":0, \"type\":\"\", \"visible\":true, \"width\":" + number(o.width) +
                    ", \"x\":" + number(o.x) + ", \"y\":" + number(o.y) + "}";
+            to.spill();
         }
         out +=
             "],\n   \"opacity\":1,\n   \"type\":\"objectgroup\",\n   \"visible\":true,\n   \"x\":0,\n   \"y\":0\n  }";
@@ -78,7 +81,6 @@ std::string write_tmj(const TiledMap &map) {
     }
     out += "],\n \"tilewidth\":" + tw +
            ",\n \"type\":\"map\",\n \"version\":\"1.8\",\n \"width\":" + std::to_string(map.width) + "\n}\n";
-    return out;
 }
 
 }  // namespace zal::tiled

@@ -1,114 +1,218 @@
-// Reading TMX with pugixml: the map's attributes and properties, tilesets,
-// tile layers in every encoding (or as <tile> elements) and the object
-// layer "objects"; every message names the file and the element's line.
+// Reading TMX with expat as the file streams by: the map's attributes and
+// properties, tilesets, tile layers in every encoding (or as <tile>
+// elements) decoded straight into their cells, and the object layer
+// "objects"; every message names the file and the element's line.
 #include "tiled_read.h"
 
+#include "drawing.h"
 #include "layer_data.h"
 
-#include <pugixml.hpp>
+#include <expat.h>
+#include <zal_map_set.hpp>
 
-#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace zal::tiled {
 
 namespace {
 
-// The lines of elements, found by their offsets among the line ends.
-class Places {
+const char *attribute(const XML_Char **atts, const char *name) {
+    for (; *atts; atts += 2)
+        if (std::strcmp(atts[0], name) == 0) return atts[1];
+    return nullptr;
+}
+
+std::string text(const XML_Char **atts, const char *name) {
+    const char *v = attribute(atts, name);
+    return v ? v : "";
+}
+
+int64_t integer(const XML_Char **atts, const char *name) {
+    const char *v = attribute(atts, name);
+    return v ? std::strtoll(v, nullptr, 10) : 0;
+}
+
+double real(const XML_Char **atts, const char *name) {
+    const char *v = attribute(atts, name);
+    return v ? std::strtod(v, nullptr) : 0;
+}
+
+// A layer is decoded only at the map's size and within what an import
+// takes; any other is refused by its size, unread.
+bool decodable(const TiledMap &map, const TileLayer &layer) {
+    return layer.width == map.width && layer.height == map.height && map.width > 0 && map.height > 0 &&
+           map.width <= mapset::max_side && map.height <= mapset::max_side &&
+           map.width * map.height <= mapset::max_pixels;
+}
+
+// The elements whose children are read.
+enum class Tag { map, properties, object, objectgroup, layer, data, other };
+
+Tag tag_of(std::string_view name) {
+    if (name == "map") return Tag::map;
+    if (name == "properties") return Tag::properties;
+    if (name == "object") return Tag::object;
+    if (name == "objectgroup") return Tag::objectgroup;
+    if (name == "layer") return Tag::layer;
+    if (name == "data") return Tag::data;
+    return Tag::other;
+}
+
+class TmxReader {
 public:
-    Places(const std::string &path, const std::string &text) : path_(path) {
-        for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) ends_.push_back(i);
+    TmxReader(const std::string &path) : path_(path), parser_(XML_ParserCreate(nullptr), XML_ParserFree) {
+        XML_SetUserData(parser_.get(), this);
+        XML_SetElementHandler(
+            parser_.get(),
+            [](void *self, const XML_Char *name, const XML_Char **atts) {
+                static_cast<TmxReader *>(self)->start(name, atts);
+            },
+            [](void *self, const XML_Char *name) { static_cast<TmxReader *>(self)->end(name); });
+        XML_SetCharacterDataHandler(parser_.get(), [](void *self, const XML_Char *s, int length) {
+            static_cast<TmxReader *>(self)->characters(std::string_view(s, static_cast<size_t>(length)));
+        });
     }
-    std::string at(ptrdiff_t offset) const {
-        const auto before =
-            std::lower_bound(ends_.begin(), ends_.end(), static_cast<size_t>(std::max<ptrdiff_t>(offset, 0)));
-        return path_ + ":" + std::to_string(before - ends_.begin() + 1);
+
+    // A piece of the file; false once the map is refused.
+    bool feed(const char *data, size_t size, bool last) {
+        if (XML_Parse(parser_.get(), data, static_cast<int>(size), last) == XML_STATUS_OK) return true;
+        if (!refusal_)
+            refusal_ = Refusal{here() + ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_.get()))};
+        return false;
     }
-    std::string of(const pugi::xml_node &node) const { return at(node.offset_debug()); }
+
+    std::variant<TiledMap, Refusal> result() {
+        if (refusal_) return std::move(*refusal_);
+        return std::move(map_);
+    }
 
 private:
-    const std::string &path_;
-    std::vector<size_t> ends_;
-};
+    std::string here() const { return path_ + ":" + std::to_string(XML_GetCurrentLineNumber(parser_.get())); }
 
-std::vector<Property> properties(const pugi::xml_node &owner) {
-    std::vector<Property> list;
-    for (const pugi::xml_node &p : owner.child("properties").children("property")) {
-        const pugi::xml_attribute value = p.attribute("value");
-        list.push_back({p.attribute("name").value(), p.attribute("type").as_string("string"),
-                        value ? value.value() : p.text().get()});
+    void refuse(std::string message) {
+        refusal_ = Refusal{std::move(message)};
+        XML_StopParser(parser_.get(), XML_FALSE);
     }
-    return list;
-}
+
+    void start(const char *name, const XML_Char **atts) {
+        const std::string_view element(name);
+        const Tag parent = open_.empty() ? Tag::other : open_.back();
+        open_.push_back(tag_of(element));
+        if (open_.size() == 1) {
+            if (element != "map") return refuse(path_ + ": no <map> element");
+            map_.where = here();
+            map_.orientation = text(atts, "orientation");
+            map_.infinite = integer(atts, "infinite") != 0;
+            map_.width = integer(atts, "width");
+            map_.height = integer(atts, "height");
+            map_.tile_width = integer(atts, "tilewidth");
+            map_.tile_height = integer(atts, "tileheight");
+        } else if (element == "properties") {
+            properties_ = parent == Tag::map                 ? &map_.properties
+                          : parent == Tag::object && object_ ? &map_.objects.back().properties
+                                                             : nullptr;
+        } else if (element == "property" && parent == Tag::properties && properties_) {
+            const char *value = attribute(atts, "value");
+            const char *type = attribute(atts, "type");
+            properties_->push_back({text(atts, "name"), type ? type : "string", value ? value : ""});
+            property_text_ = !value;
+        } else if (element == "tileset" && parent == Tag::map) {
+            const auto firstgid = static_cast<uint32_t>(integer(atts, "firstgid"));
+            if (const char *source = attribute(atts, "source")) {
+                auto external = read_tileset_file(path_, source, firstgid);
+                if (auto *refused = std::get_if<Refusal>(&external)) return refuse(std::move(refused->message));
+                map_.tilesets.push_back(std::move(std::get<Tileset>(external)));
+            } else {
+                map_.tilesets.push_back({firstgid, text(atts, "name"),
+                                         static_cast<uint32_t>(integer(atts, "tilecount")), 0, "", 0, 0, here()});
+            }
+        } else if (element == "layer") {
+            map_.layers.push_back({text(atts, "name"), integer(atts, "width"), integer(atts, "height"), {}, here()});
+            layer_ = &map_.layers.back();
+        } else if (element == "data" && parent == Tag::layer && layer_) {
+            data_where_ = here();
+            if (!decodable(map_, *layer_)) return;
+            layer_->cells = LayerCells::store(maps::tile_grid_start, map_.width * map_.height, mapset::max_pixels);
+            tiles_ = true;
+            const std::string encoding = text(atts, "encoding");
+            if (encoding.empty()) return;
+            decoder_.emplace(layer_->cells, encoding, text(atts, "compression"), data_where_);
+            if (auto refused = decoder_->refused()) return refuse(std::move(refused->message));
+        } else if (element == "chunk" && parent == Tag::data && layer_) {
+            refuse(data_where_ + ": layer '" + layer_->name + "' is in chunks (an infinite map)");
+        } else if (element == "tile" && parent == Tag::data && tiles_ && !decoder_) {
+            layer_->cells.push(static_cast<uint32_t>(integer(atts, "gid")));
+        } else if (element == "objectgroup") {
+            objects_ = text(atts, "name") == "objects";
+            if (!objects_) return;
+            map_.has_objects = true;
+            map_.objects_where = here();
+        } else if (element == "object" && parent == Tag::objectgroup && objects_) {
+            map_.objects.push_back({integer(atts, "id"),
+                                    text(atts, "name"),
+                                    real(atts, "x"),
+                                    real(atts, "y"),
+                                    real(atts, "width"),
+                                    real(atts, "height"),
+                                    {},
+                                    here()});
+            object_ = true;
+        }
+    }
+
+    void end(const char *name) {
+        const std::string_view element(name);
+        open_.pop_back();
+        if (element == "data") {
+            tiles_ = false;
+            if (!decoder_) return;
+            auto refused = decoder_->finish();
+            decoder_.reset();
+            if (refused) refuse(std::move(refused->message));
+        } else if (element == "property") {
+            property_text_ = false;
+        } else if (element == "properties") {
+            properties_ = nullptr;
+        } else if (element == "layer") {
+            layer_ = nullptr;
+        } else if (element == "object") {
+            object_ = false;
+        } else if (element == "objectgroup") {
+            objects_ = false;
+        }
+    }
+
+    void characters(std::string_view s) {
+        if (decoder_) {
+            decoder_->feed(s);
+            if (auto refused = decoder_->refused()) refuse(std::move(refused->message));
+        } else if (property_text_) {
+            properties_->back().value += s;
+        }
+    }
+
+    const std::string &path_;
+    std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser_;
+    std::optional<Refusal> refusal_;
+    TiledMap map_;
+    std::vector<Tag> open_;
+    std::vector<Property> *properties_ = nullptr;
+    bool property_text_ = false, tiles_ = false, objects_ = false, object_ = false;
+    TileLayer *layer_ = nullptr;
+    std::string data_where_;
+    std::optional<LayerDecoder> decoder_;
+};
 
 }  // namespace
 
-std::variant<TiledMap, Refusal> read_tmx(const std::string &path, std::string text) {
-    const Places places(path, text);
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-    if (!parsed) return Refusal{places.at(parsed.offset) + ": not well-formed XML: " + parsed.description()};
-    const pugi::xml_node root = doc.child("map");
-    if (!root) return Refusal{path + ": no <map> element"};
-    TiledMap map;
-    map.where = places.of(root);
-    map.orientation = root.attribute("orientation").as_string();
-    map.infinite = root.attribute("infinite").as_int() != 0;
-    map.width = root.attribute("width").as_llong();
-    map.height = root.attribute("height").as_llong();
-    map.tile_width = root.attribute("tilewidth").as_llong();
-    map.tile_height = root.attribute("tileheight").as_llong();
-    map.properties = properties(root);
-    for (const pugi::xml_node &t : root.children("tileset")) {
-        const auto firstgid = t.attribute("firstgid").as_uint();
-        if (const pugi::xml_attribute source = t.attribute("source")) {
-            auto external = read_tileset_file(path, source.value(), firstgid);
-            if (auto *refused = std::get_if<Refusal>(&external)) return std::move(*refused);
-            map.tilesets.push_back(std::move(std::get<Tileset>(external)));
-        } else {
-            map.tilesets.push_back({firstgid, t.attribute("name").value(), t.attribute("tilecount").as_uint(), 0, "", 0,
-                                    0, places.of(t), ""});
-        }
-    }
-    // The layers of groups count too: a designer may sort them so.
-    const pugi::xpath_node_set layers = root.select_nodes("//layer | //objectgroup");
-    for (const pugi::xpath_node &found : layers) {
-        const pugi::xml_node l = found.node();
-        const std::string name = l.attribute("name").value();
-        if (std::string_view(l.name()) == "objectgroup") {
-            if (name != "objects") continue;
-            map.has_objects = true;
-            map.objects_where = places.of(l);
-            for (const pugi::xml_node &o : l.children("object"))
-                map.objects.push_back({o.attribute("id").as_llong(), o.attribute("name").value(),
-                                       o.attribute("x").as_double(), o.attribute("y").as_double(),
-                                       o.attribute("width").as_double(), o.attribute("height").as_double(),
-                                       properties(o), places.of(o)});
-            continue;
-        }
-        TileLayer layer{name, l.attribute("width").as_llong(), l.attribute("height").as_llong(), {}, places.of(l)};
-        const pugi::xml_node data = l.child("data");
-        if (data.child("chunk"))
-            return Refusal{places.of(data) + ": layer '" + name + "' is in chunks (an infinite map)"};
-        if (layer.width == map.width && layer.height == map.height && map.width > 0 && map.height > 0 &&
-            map.width * map.height <= (int64_t{1} << 31)) {
-            const std::string encoding = data.attribute("encoding").as_string();
-            if (encoding.empty()) {
-                for (const pugi::xml_node &tile : data.children("tile"))
-                    layer.gids.push_back(tile.attribute("gid").as_uint());
-                if (static_cast<int64_t>(layer.gids.size()) != map.width * map.height)
-                    return Refusal{places.of(data) + ": the layer holds " + std::to_string(layer.gids.size()) +
-                                   " tiles, the map's size asks for " + std::to_string(map.width * map.height)};
-            } else {
-                auto gids = decode_layer(data.text().get(), encoding, data.attribute("compression").as_string(),
-                                         map.width * map.height, places.of(data));
-                if (auto *refused = std::get_if<Refusal>(&gids)) return std::move(*refused);
-                layer.gids = std::move(std::get<std::vector<uint32_t>>(gids));
-            }
-        }
-        map.layers.push_back(std::move(layer));
-    }
-    return map;
+std::variant<TiledMap, Refusal> read_tmx(const std::string &path, size_t block) {
+    TmxReader reader(path);
+    if (auto refused = read_blocks(
+            path, block, [&](const char *data, size_t size, bool last) { return reader.feed(data, size, last); }))
+        return std::move(*refused);
+    return reader.result();
 }
 
 }  // namespace zal::tiled

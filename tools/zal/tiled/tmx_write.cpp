@@ -27,7 +27,10 @@ void attribute(std::string &out, const char *name, const std::string &value) {
     out += ' ';
     out += name;
     out += "=\"";
-    out += escaped(value);
+    if (value.find_first_of("&<>\"") == std::string::npos)
+        out += value;  // most are numbers and base64
+    else
+        out += escaped(value);
     out += '"';
 }
 
@@ -49,14 +52,16 @@ void properties(std::string &out, const std::vector<Property> &list, const char 
     out += "</properties>\n";
 }
 
-void csv(std::string &out, const TileLayer &layer) {
-    size_t i = 0;
+void csv(TextOut &to, const TileLayer &layer) {
+    const int64_t cells = layer.cells.size();
+    int64_t i = 0;
     for (int64_t y = 0; y < layer.height; ++y) {
         for (int64_t x = 0; x < layer.width; ++x, ++i) {
-            out += std::to_string(layer.gids[i]);
-            if (i + 1 < layer.gids.size()) out += ',';
+            to.number(layer.cells.gid(i));
+            if (i + 1 < cells) to.text() += ',';
         }
-        out += '\n';
+        to.text() += '\n';
+        to.spill();
     }
 }
 
@@ -69,8 +74,9 @@ std::string number(double v) {
     return text;
 }
 
-std::string write_tmx(const TiledMap &map) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map";
+void write_tmx(const TiledMap &map, TextOut &to) {
+    std::string &out = to.text();
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map";
     attribute(out, "version", "1.8");
     attribute(out, "orientation", map.orientation);
     attribute(out, "renderorder", "right-down");
@@ -107,7 +113,7 @@ std::string write_tmx(const TiledMap &map) {
         // The byte layers lie over the tiles half seen through.
         if (l.name != "tiles") attribute(out, "opacity", "0.5");
         out += ">\n  <data encoding=\"csv\">\n";
-        csv(out, l);
+        csv(to, l);
         out += "</data>\n </layer>\n";
     }
     if (map.has_objects) {
@@ -127,11 +133,11 @@ std::string write_tmx(const TiledMap &map) {
             out += ">\n";
             properties(out, o.properties, "   ");
             out += "  </object>\n";
+            to.spill();
         }
         out += " </objectgroup>\n";
     }
     out += "</map>\n";
-    return out;
 }
 
 }  // namespace zal::tiled
