@@ -8,14 +8,9 @@
 #include "set_image.h"
 #include "tiled_write.h"
 #include "tileset_images.h"
+#include "text_file.h"
 
-#include <duvazav_files.h>
-
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -37,22 +32,6 @@ int usage_error(const std::string &message) {
 int failed(const std::string &message) {
     std::fprintf(stderr, "zal: error: %s\n", message.c_str());
     return kExitFailed;
-}
-
-// The text under the file's name, whole or not at all.
-std::optional<std::string> write_text(const std::string &path, const std::string &text) {
-    duvazav::AtomicFile file(path, path + ".tmp-XXXXXX", duvazav::new_file_mode());
-    if (file.registered() != duvazav::temporaries::Added::yes)
-        return "cannot create " + path + ": its temporary can't be registered for removal";
-    if (!file.is_open()) return "cannot create " + path + ": " + std::strerror(file.error());
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(file.fd(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return "cannot write " + path + ": " + std::strerror(n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
-    if (const int error = file.commit()) return "cannot write " + path + ": " + std::strerror(error);
-    return std::nullopt;
 }
 
 int run_export(const ExportOptions &o) {
@@ -87,7 +66,8 @@ int run_export(const ExportOptions &o) {
         if (auto error = tiled::write_tileset_image(map.tilesets[i], o.tile_size, written[i + 1],
                                                     i == 0 && game ? &*game : nullptr))
             return failed(*error);
-    if (auto error = write_text(o.output, json ? tiled::write_tmj(map) : tiled::write_tmx(map))) return failed(*error);
+    if (auto error = write_text_file(o.output, json ? tiled::write_tmj(map) : tiled::write_tmx(map)))
+        return failed(*error);
     std::printf("%s: %lld x %lld tiles of %d pixels, %zu objects\n", o.output.c_str(),
                 static_cast<long long>(map.width), static_cast<long long>(map.height), o.tile_size, map.objects.size());
     return kExitOk;
