@@ -81,13 +81,18 @@ std::variant<std::string, int> drawn(const graph::ScriptGraph &shown, const std:
                                      const pagelint::ScriptDocument &document, const std::string &title) {
     std::string dot = graph::dot_text(shown);
     if (format == "dot") return dot;
-    const graph::Layout layout = graph::layout_for(shown);
+    const auto layout = graph::layout_for(shown);
+    if (!layout)
+        return trouble(std::to_string(shown.edges.size()) + " links are more than the " +
+                       std::to_string(graph::spring_edges) +
+                       " that can be laid out in seconds; give --from PAGE to draw one page's neighbourhood, or "
+                       "--format dot");
     if (layout == graph::Layout::spring)
         std::fprintf(stderr,
-                     "zal script graph: note: %zu links drawn, more than the %zu that dot lays out in a few seconds: "
+                     "zal script graph: note: %zu links drawn, more than the %zu that dot lays out in a second or two: "
                      "laid out by sfdp; --from PAGE draws one page's neighbourhood\n",
                      shown.edges.size(), graph::layered_edges);
-    auto svg = graph::svg_picture(dot, layout);
+    auto svg = graph::svg_picture(dot, *layout);
     if (const auto *failure = std::get_if<graph::LayoutFailure>(&svg))
         return trouble("cannot lay out the graph: " + one_line(failure->message));
     if (format == "svg") return std::move(std::get<std::string>(svg));
@@ -155,7 +160,9 @@ ScriptAction add_script_graph(CLI::App &script) {
                 "one exit node, and a red node for each target that leads no page, with the names it may have\n"
                 "meant. Edges are links, labelled by their line; random_page edges are dashed. Past " +
                 std::to_string(graph::layered_edges) +
-                " links the SVG is laid out by sfdp, which scales, in place of dot's layers.\n"
+                " links the SVG is laid out by sfdp, which scales,\nin place of dot's layers; past " +
+                std::to_string(graph::spring_edges) +
+                " it is not made: draw a part with --from.\n"
                 "The findings go to standard error as zal check writes them.\n"
                 "Exit status: 0 without errors, 1 with errors, 2 for a usage error, a script that cannot be read,\n"
                 "an unknown --from page or a graph that cannot be drawn or written.\n"

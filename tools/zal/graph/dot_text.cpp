@@ -1,7 +1,8 @@
 // DOT text of a script's graph. Names reach Graphviz in two forms: quoted
 // strings, where '"' and '\' are escaped, and HTML-like labels, where the
-// markup characters become entities; in both Graphviz reads backslash
-// sequences (\N, \G, \l…) of its own, so every backslash is doubled.
+// markup characters become entities; in both Graphviz reads entities and
+// backslash sequences (\N, \G, \l…) of its own, so every '&' becomes
+// &amp; and every backslash is doubled.
 #include "zal_graph/dot_text.h"
 
 #include "text_forms.h"
@@ -18,10 +19,14 @@ constexpr std::string_view font = "Helvetica,Arial,sans-serif";
 // A name as it is shown: valid UTF-8 on one line.
 std::string shown(std::string_view name) { return one_line(utf8_lossy(name)); }
 
-// A DOT quoted string.
+// A DOT quoted string; Graphviz reads entities (&amp;) in it too.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : shown(text)) {
+        if (c == '&') {
+            out += "&amp;";
+            continue;
+        }
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -95,7 +100,7 @@ std::string edge_statement(const ScriptGraph &graph, const Edge &edge) {
     const std::string line = std::to_string(edge.line);
     std::string out = "  " + quoted(graph.nodes[edge.from].id) + " -> " + quoted(graph.nodes[edge.to].id) +
                       " [id=" + quoted(edge.id) + ", class=\"" +
-                      std::string(classes[static_cast<std::size_t>(edge.kind)]) + "\", label=\"" + line +
+                      std::string(classes[static_cast<std::size_t>(edge.kind)]) + "\", xlabel=\"" + line +
                       "\", tooltip=\"line " + line + '"';
     if (edge.kind == EdgeKind::random) out += ", style=dashed";
     if (edge.kind == EdgeKind::broken)
@@ -119,8 +124,11 @@ std::string legend(const ScriptGraph &graph) {
 }  // namespace
 
 std::string dot_text(const ScriptGraph &graph) {
-    std::string out = "digraph script {\n  graph [charset=\"UTF-8\", fontname=\"" + std::string(font) +
-                      "\", labelloc=b, label=" + legend(graph) +
+    // Edge labels as xlabels, placed once the layout is made: as labels they
+    // take part in it and make dot's layers many times slower; and dot's
+    // network simplex bounded, which changes nothing on small graphs.
+    std::string out = "digraph script {\n  graph [charset=\"UTF-8\", nslimit=4, nslimit1=4, fontname=\"" +
+                      std::string(font) + "\", labelloc=b, label=" + legend(graph) +
                       "];\n  node [shape=box, style=\"rounded,filled\", fontname=\"" + std::string(font) +
                       "\"];\n  edge [fontname=\"" + std::string(font) + "\", fontsize=10];\n";
     for (const Node &node : graph.nodes) out += node_statement(node);

@@ -76,8 +76,10 @@ LayoutFailure failure(std::string messages, std::string_view otherwise) {
 
 }  // namespace
 
-Layout layout_for(const ScriptGraph &graph) {
-    return graph.edges.size() <= layered_edges ? Layout::layered : Layout::spring;
+std::optional<Layout> layout_for(const ScriptGraph &graph) {
+    if (graph.edges.size() <= layered_edges) return Layout::layered;
+    if (graph.edges.size() <= spring_edges) return Layout::spring;
+    return std::nullopt;
 }
 
 std::string_view engine_of(Layout layout) { return layout == Layout::layered ? "dot" : "sfdp"; }

@@ -4,6 +4,7 @@
 #include "zal_graph/script_graph.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,11 +16,14 @@ enum class Layout : std::uint8_t {
     spring,   // sfdp: force-directed, for the larger ones
 };
 
-// The most edges (links drawn) that the layered layout takes in a few
-// seconds; past it a graph gets the spring layout.
-inline constexpr std::size_t layered_edges = 1500;
+// The most edges (links drawn) that the layered layout takes in a second or
+// two, whatever the script's shape; past it a graph gets the spring layout,
+// which takes some ten seconds at spring_edges; past that, none is made.
+inline constexpr std::size_t layered_edges = 400;
+inline constexpr std::size_t spring_edges = 8000;
 
-Layout layout_for(const ScriptGraph &graph);
+// The layout for the graph, none past spring_edges.
+std::optional<Layout> layout_for(const ScriptGraph &graph);
 
 // Graphviz's name of a layout ("dot", "sfdp").
 std::string_view engine_of(Layout layout);
