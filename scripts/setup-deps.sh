@@ -4,9 +4,11 @@
 # build; with --test also those of the tests, benchmarks and fuzzing.
 # As root it runs apt-get itself; otherwise it says what to run and fails.
 set -e
-# The tools and libraries, their man pages.
+# The tools and libraries, their man pages. Graphviz's library (libgvc6,
+# which libgraphviz-dev brings) writes the config of its layout plug-ins
+# when it is installed, so zal script graph needs nothing more.
 packages="cmake g++ make pkg-config liballegro4-dev libjpeg62-turbo-dev
-  libcli11-dev nlohmann-json3-dev libpng-dev help2man libpugixml-dev libzstd-dev zlib1g-dev"
+  libcli11-dev nlohmann-json3-dev libpng-dev help2man libpugixml-dev libzstd-dev zlib1g-dev libgraphviz-dev"
 # cpack's DEB generator: dpkg-shlibdeps and file.
 package_tools="dpkg-dev file"
 # The tests (and their package checks: man, bash-completion, lintian), benchmarks, fuzzing

@@ -19,7 +19,7 @@ enum class Layout : std::uint8_t {
 // The most edges (links drawn) that the layered layout takes in a second or
 // two, whatever the script's shape; past it a graph gets the spring layout,
 // which takes some ten seconds at spring_edges; past that, none is made.
-inline constexpr std::size_t layered_edges = 400;
+inline constexpr std::size_t layered_edges = 300;
 inline constexpr std::size_t spring_edges = 8000;
 
 // The layout for the graph, none past spring_edges.
