@@ -28,6 +28,7 @@
 #include <memory>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace zal {
 
@@ -56,7 +57,7 @@ std::optional<std::string> format_of(const GraphOptions &o) {
 }
 
 // The check's events for the report, as zal check records a file's.
-RecordingSink record(const CheckInput &input, const std::variant<std::string, pagelint::ReadFailure> &read,
+RecordingSink record(const CheckInput &input, std::variant<std::string, pagelint::ReadFailure> read,
                      pagelint::ScriptDocument &document) {
     RecordingSink recording;
     recording.begin_file(input.name);
@@ -64,7 +65,7 @@ RecordingSink record(const CheckInput &input, const std::variant<std::string, pa
         recording.unreadable(*failure);
         return recording;
     }
-    document.check(std::get<std::string>(read));
+    document.check(std::move(std::get<std::string>(read)));
     switch (document.outcome()) {
         case pagelint::Outcome::fatal: recording.fatal(pagelint::Fatal::out_of_memory); break;
         case pagelint::Outcome::no_pages: recording.no_pages(); break;
