@@ -1,8 +1,9 @@
 // SVG through Graphviz's gvc and cgraph libraries. Each of their objects is
 // held by an owner that frees it, in the reverse order of making: the drawn
-// text, the layout, the graph, the context. Graphviz reports its errors
-// through a handler that is process-wide; while a picture is made it goes
-// to the picture's own message, so that nothing is printed.
+// text, the layout, the graph, and at the process's end the one context.
+// Graphviz reports its errors through a handler that is process-wide; while
+// a picture is made it goes to the picture's own message, so that nothing
+// is printed.
 #include "zal_graph/svg_picture.h"
 
 #include <graphviz/cgraph.h>
@@ -69,6 +70,15 @@ private:
     bool made_;
 };
 
+// One context for the process: the text layout plug-in keeps the last font
+// it measured, by a pointer into the context that made it, and a second
+// context would have it read the first one's freed memory. Not for more
+// than one thread at once, as Graphviz itself is not.
+GVC_t *context() {
+    static const std::unique_ptr<GVC_t, FreeContext> made(gvContext());
+    return made.get();
+}
+
 LayoutFailure failure(std::string messages, std::string_view otherwise) {
     while (!messages.empty() && (messages.back() == '\n' || messages.back() == ' ')) messages.pop_back();
     return {messages.empty() ? std::string(otherwise) : messages};
@@ -87,16 +97,16 @@ std::string_view engine_of(Layout layout) { return layout == Layout::layered ? "
 std::variant<std::string, LayoutFailure> svg_picture(std::string_view dot, Layout layout) {
     std::string said;
     const MessagesTo to(said);
-    const std::unique_ptr<GVC_t, FreeContext> context(gvContext());
-    if (!context) return LayoutFailure{"Graphviz cannot start"};
+    GVC_t *const gvc = context();
+    if (!gvc) return LayoutFailure{"Graphviz cannot start"};
     const std::string text(dot);  // agmemread wants the text's end
     const std::unique_ptr<Agraph_t, CloseGraph> graph(agmemread(text.c_str()));
     if (!graph) return failure(said, "Graphviz cannot read the graph");
-    const LaidOut laid(context.get(), graph.get(), std::string(engine_of(layout)).c_str());
+    const LaidOut laid(gvc, graph.get(), std::string(engine_of(layout)).c_str());
     if (!laid.made()) return failure(said, "Graphviz cannot lay the graph out");
     char *data = nullptr;
     unsigned int length = 0;
-    const int drawn = gvRenderData(context.get(), graph.get(), "svg", &data, &length);
+    const int drawn = gvRenderData(gvc, graph.get(), "svg", &data, &length);
     const std::unique_ptr<char, FreeRendered> rendered(data);
     if (drawn != 0 || !rendered) return failure(said, "Graphviz cannot draw the graph as SVG");
     return std::string(rendered.get(), length);
