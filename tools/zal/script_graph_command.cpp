@@ -159,11 +159,11 @@ ScriptAction add_script_graph(CLI::App &script) {
     app->footer("Nodes are the pages (the entry page, the file's first, in bold; pages reached by no link and\n"
                 "pages declared again in the warning colour, pages that end without a link in the error colour),\n"
                 "one exit node, and a red node for each target that leads no page, with the names it may have\n"
-                "meant. Edges are links, labelled by their line; random_page edges are dashed. Past " +
+                "meant. Edges are links, labelled by their line; random_page edges are dashed.\nPast " +
                 std::to_string(graph::layered_edges) +
-                " links the SVG is laid out by sfdp, which scales,\nin place of dot's layers; past " +
+                " links the SVG and HTML are laid out by sfdp, which scales, in place of dot's layers;\npast " +
                 std::to_string(graph::spring_edges) +
-                " it is not made: draw a part with --from.\n"
+                " they are not made: draw a part with --from.\n"
                 "The findings go to standard error as zal check writes them.\n"
                 "Exit status: 0 without errors, 1 with errors, 2 for a usage error, a script that cannot be read,\n"
                 "an unknown --from page or a graph that cannot be drawn or written.\n"
