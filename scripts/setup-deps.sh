@@ -4,15 +4,18 @@
 # build; with --test also those of the tests, benchmarks and fuzzing.
 # As root it runs apt-get itself; otherwise it says what to run and fails.
 set -e
-# The tools and libraries, their man pages.
+# The tools and libraries, their man pages. Graphviz's library (libgvc6,
+# which libgraphviz-dev brings) writes the config of its layout plug-ins
+# when it is installed, so zal script graph needs nothing more.
 packages="cmake g++ make pkg-config liballegro4-dev libjpeg62-turbo-dev
-  libcli11-dev nlohmann-json3-dev libpng-dev help2man libexpat1-dev libzstd-dev zlib1g-dev"
+  libcli11-dev nlohmann-json3-dev libpng-dev help2man libexpat1-dev libzstd-dev zlib1g-dev libgraphviz-dev"
 # cpack's DEB generator: dpkg-shlibdeps and file.
 package_tools="dpkg-dev file"
 # The tests (and their package checks: man, bash-completion, lintian), benchmarks, fuzzing
-# and the suite's run under load (stress-ng, docs/reliability.md).
+# and the suite's run under load (stress-ng, docs/reliability.md); pugixml reads the script graph's SVG in its tests.
 test_tools="googletest libgtest-dev libgmock-dev libjpeg-turbo-progs imagemagick sox
-  clang clang-format libclang-rt-14-dev libbenchmark-dev neovim tiled man-db bash-completion lintian strace stress-ng $package_tools"
+  clang clang-format libclang-rt-14-dev libbenchmark-dev neovim tiled man-db bash-completion lintian strace stress-ng
+  libpugixml-dev $package_tools"
 # Emacs with Eglot (not built into Emacs 28) for the editor test, jq for the
 # README's commands, time for the benchmarks' peak memory.
 test_extras="emacs-nox elpa-eglot jq time"

@@ -155,6 +155,8 @@ for command in "map info" "map preview" resize recover; do
   offers_not b.txt $command ""
 done
 offers_not c.png check ""
+offers b.txt script graph ""
+offers svg script graph b.txt --format ""
 offers c.png map preview a.map -o ""
 offers_not b.txt check -j ""
 cd - >/dev/null

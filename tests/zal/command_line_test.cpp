@@ -8,8 +8,9 @@
 namespace {
 
 // Every subcommand, as typed after zal.
-const std::vector<std::vector<std::string>> subcommands = {{"check"},   {"map"},    {"map", "info"}, {"map", "preview"},
-                                                           {"recover"}, {"resize"}, {"lsp"},         {"help"}};
+const std::vector<std::vector<std::string>> subcommands = {
+    {"check"},  {"map"}, {"map", "info"}, {"map", "preview"},  {"recover"},
+    {"resize"}, {"lsp"}, {"script"},      {"script", "graph"}, {"help"}};
 
 TEST(ZalCommandLine, HelpAndVersionAfterEverySubcommand) {
     for (const auto &sub : subcommands) {
@@ -34,6 +35,7 @@ TEST(ZalCommandLine, AMistypedSubcommandGetsTheNearestName) {
         {{"chekc", "a.txt"}, "unknown command 'chekc'; did you mean 'check'?"},
         {{"lps"}, "unknown command 'lps'; did you mean 'lsp'?"},
         {{"map", "inf", "village"}, "unknown command 'map inf'; did you mean 'map info'?"},
+        {{"script", "grahp", "a.txt"}, "unknown command 'script grahp'; did you mean 'script graph'?"},
         {{"help", "rezise"}, "unknown command 'rezise'; did you mean 'resize'?"},
         {{"frobnicate"}, "unknown command 'frobnicate'"},
         {{"help", "frobnicate"}, "unknown command 'frobnicate'"},

@@ -66,6 +66,8 @@ RecordingSink check_one(const CheckInput &input, const pagelint::RuleSet &rules,
 
 }  // namespace
 
+int check_status(bool unusable, bool errors) { return unusable ? kExitUsage : errors ? kExitFailed : kExitOk; }
+
 int check_all(const std::vector<CheckInput> &inputs, const pagelint::RuleSet &rules, unsigned jobs, Report &report) {
     bool unusable = false;
     bool errors = false;
@@ -78,7 +80,7 @@ int check_all(const std::vector<CheckInput> &inputs, const pagelint::RuleSet &ru
             errors = errors || tally.errors > 0;
             return !tally.fatal;
         });
-    const int status = unusable ? kExitUsage : errors ? kExitFailed : kExitOk;
+    const int status = check_status(unusable, errors);
     report.exit_status(status);
     report.finish();
     return status;

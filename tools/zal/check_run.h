@@ -17,4 +17,8 @@ namespace zal {
 // the run stopped, else 1 when any finding is an error, else 0.
 int check_all(const std::vector<CheckInput> &inputs, const pagelint::RuleSet &rules, unsigned jobs, Report &report);
 
+// The exit status of a check: 2 when an input was unusable or the run
+// stopped, else 1 when a finding is an error, else 0.
+int check_status(bool unusable, bool errors);
+
 }  // namespace zal

@@ -32,5 +32,7 @@ Command add_map(CLI::App &zal);
 Command add_recover(CLI::App &zal);
 Command add_resize(CLI::App &zal);
 Command add_lsp(CLI::App &zal);
+// `zal script graph`.
+Command add_script(CLI::App &zal);
 
 }  // namespace zal

@@ -33,6 +33,7 @@ int main(int argc, char **argv) {
     commands.push_back(zal::add_recover(app));
     commands.push_back(zal::add_resize(app));
     commands.push_back(zal::add_lsp(app));
+    commands.push_back(zal::add_script(app));
 
     std::string topic;
     CLI::App *help = app.add_subcommand("help", "Show the help of zal or of one subcommand");

@@ -116,4 +116,27 @@ std::variant<Source, pagelint::ReadFailure> open_source(const CheckInput &input,
     return source;
 }
 
+std::variant<std::string, pagelint::ReadFailure> read_script(const CheckInput &input) {
+    std::string memory;
+    auto opened = open_source(input, memory);
+    if (const auto *failure = std::get_if<ReadFailure>(&opened)) return *failure;
+    const Source &source = std::get<Source>(opened);
+    if (source.file.get() < 0) return std::string(source.text);
+    struct stat info {};
+    if (::fstat(source.file.get(), &info) != 0) return read_failure(errno);
+    if (S_ISDIR(info.st_mode)) return ReadFailure{ReadFailure::Kind::is_directory, 0};
+    std::string text;
+    std::size_t held = 0;
+    for (;;) {
+        if (held > stream_limit) return ReadFailure{ReadFailure::Kind::too_large, 0};
+        text.resize(held + chunk);
+        const auto got = fill(source.file.get(), text, held);
+        if (const auto *failure = std::get_if<ReadFailure>(&got)) return *failure;
+        held = std::get<std::size_t>(got);
+        if (held < text.size()) break;
+    }
+    text.resize(held);
+    return text;
+}
+
 }  // namespace zal

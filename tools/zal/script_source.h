@@ -49,4 +49,8 @@ struct Source {
 // handed to the checker, which says what it is.
 std::variant<Source, pagelint::ReadFailure> open_source(const CheckInput &input, std::string &memory);
 
+// The whole script an input names (not an unusable input), for a command
+// that holds it: up to stream_limit bytes.
+std::variant<std::string, pagelint::ReadFailure> read_script(const CheckInput &input);
+
 }  // namespace zal
