@@ -14,8 +14,9 @@ package_tools="dpkg-dev file"
 test_tools="googletest libgtest-dev libgmock-dev libjpeg-turbo-progs imagemagick sox
   clang clang-format libclang-rt-14-dev libbenchmark-dev neovim tiled man-db bash-completion lintian strace stress-ng $package_tools"
 # Emacs with Eglot (not built into Emacs 28) for the editor test, jq for the
-# README's commands, time for the benchmarks' peak memory.
-test_extras="emacs-nox elpa-eglot jq time"
+# README's commands, time for the benchmarks' peak memory, Chromium for the
+# graph page's test in a browser.
+test_extras="emacs-nox elpa-eglot jq time chromium"
 
 case "$1" in
   "") ;;
