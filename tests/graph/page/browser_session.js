@@ -170,8 +170,8 @@ async function hostile(browser) {
 }
 
 async function main() {
-  // Chromium's sandbox cannot start as root (as in a CI container) without
-  // user namespaces; the pages it opens here are the suite's own.
+  // Chromium will not run as root (as the suite does in CI containers)
+  // with its sandbox on; the pages opened here are the suite's own.
   const args = process.getuid() === 0 ? ['--no-sandbox'] : [];
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
   try {

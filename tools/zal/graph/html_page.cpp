@@ -89,6 +89,7 @@ std::string html_page(std::string_view svg, std::string_view data_json, std::str
         const std::size_t open = rest.find("{{");
         if (open == std::string_view::npos) break;
         const std::size_t close = rest.find("}}", open);
+        if (close == std::string_view::npos) break;
         out += rest.substr(0, open);
         const std::string_view slot = rest.substr(open + 2, close - open - 2);
         if (slot == "title")

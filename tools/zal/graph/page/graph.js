@@ -204,7 +204,8 @@
   }
 
   // The search: pages whose name holds the text, those it begins first, as
-  // one types; the first is shown in the panel, Enter or a click selects.
+  // one types (the first 50); the first is shown in the panel, Enter or a
+  // click selects.
   let found = [];
   let active = 0;
 
@@ -225,7 +226,7 @@
     const text = search.value.trim().toLowerCase();
     const named = data.pages.filter((page) => text && page.name.toLowerCase().includes(text));
     const begins = (page) => page.name.toLowerCase().startsWith(text);
-    found = [...named.filter(begins), ...named.filter((page) => !begins(page))];
+    found = [...named.filter(begins), ...named.filter((page) => !begins(page))].slice(0, 50);
     active = 0;
     matches.replaceChildren(...found.map((page, i) => {
       const li = element('li', null, page.name);
