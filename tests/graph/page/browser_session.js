@@ -16,12 +16,13 @@ const puppeteer = require('puppeteer-core');
 const [zal, source, out] = process.argv.slice(2);
 const timer = setTimeout(() => { console.error('timed out'); process.exit(1); }, 90000);
 
-// The page of a script, made by the command as a writer would; both scripts
-// have errors, so the command ends with status 1.
+// The page of a script (named from the source folder, as it is titled), made
+// by the command as a writer would; both scripts have errors, so the command
+// ends with status 1.
 function graphPage(script, name) {
   if (process.env.GRAPH_PAGES) return path.join(process.env.GRAPH_PAGES, name + '.html');
-  const html = path.join(out, name + '.html');
-  const run = spawnSync(zal, ['script', 'graph', script, '-o', html], { encoding: 'utf8' });
+  const html = path.resolve(out, name + '.html');
+  const run = spawnSync(zal, ['script', 'graph', script, '-o', html], { cwd: source, encoding: 'utf8' });
   assert.equal(run.status, 1, `zal script graph ${script}: ${run.stderr}`);
   return html;
 }
@@ -76,7 +77,7 @@ const edgesBetween = (session, from, to) =>
   session.data.edges.filter((e) => e.from === session.ids.get(from) && e.to === session.ids.get(to)).map((e) => e.id);
 
 async function sample(browser) {
-  const session = await open(browser, graphPage(path.join(source, 'samples/scripts/innkeeper.txt'), 'innkeeper'));
+  const session = await open(browser, graphPage('samples/scripts/innkeeper.txt', 'innkeeper'));
   const { page, ids } = session;
 
   // Select 'pay': its text, its finding on its line, the way start → room → pay.
@@ -132,7 +133,7 @@ async function sample(browser) {
 }
 
 async function hostile(browser) {
-  const session = await open(browser, graphPage(path.join(source, 'tests/graph/page/hostile.txt'), 'hostile'));
+  const session = await open(browser, graphPage('tests/graph/page/hostile.txt', 'hostile'));
   const { page, data, ids } = session;
   const first = '</script><script>window.pwned = 1</script>';
   const second = 'a & b <!-- \u2603 ';
