@@ -17,8 +17,9 @@ test_tools="googletest libgtest-dev libgmock-dev libjpeg-turbo-progs imagemagick
   clang clang-format libclang-rt-14-dev libbenchmark-dev neovim tiled man-db bash-completion lintian strace stress-ng
   libpugixml-dev $package_tools"
 # Emacs with Eglot (not built into Emacs 28) for the editor test, jq for the
-# README's commands, time for the benchmarks' peak memory.
-test_extras="emacs-nox elpa-eglot jq time"
+# README's commands, time for the benchmarks' peak memory, Chromium for the
+# graph page's test in a browser.
+test_extras="emacs-nox elpa-eglot jq time chromium"
 
 case "$1" in
   "") ;;

@@ -1,5 +1,5 @@
-// The graph as one self-contained HTML page: its picture, and beside it the
-// text and findings of the page under the pointer.
+// The page of `zal script graph --format html`: one HTML file that shows the
+// laid-out graph and the text of each page, and loads nothing from outside.
 #pragma once
 
 #include <string>
@@ -7,8 +7,10 @@
 
 namespace zal::graph {
 
-// svg: the picture (svg_picture.h); data_json: graph_page_data's document;
-// title: the page's title, as plain text.
+// svg: Graphviz's SVG of the graph (its XML prolog and doctype are dropped);
+// data_json: the graph's page data as JSON; title: the page's title (the
+// script's name). All three are outside input and are escaped for the place
+// they go.
 std::string html_page(std::string_view svg, std::string_view data_json, std::string_view title);
 
 }  // namespace zal::graph
