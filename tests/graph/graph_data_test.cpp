@@ -27,7 +27,7 @@ TEST(ScriptGraphData, PagesTheirTextFindingsAndEdges) {
     const json data = data_of(script);
     EXPECT_EQ(data["file"], "script.txt");
     EXPECT_EQ(data["entry"], "page-0");
-    ASSERT_EQ(data["pages"].size(), 2u);
+    ASSERT_EQ(data["pages"].size(), 3u);
     const json &hall = data["pages"][0];
     EXPECT_EQ(hall["id"], "page-0");
     EXPECT_EQ(hall["name"], "hall");
@@ -43,6 +43,13 @@ TEST(ScriptGraphData, PagesTheirTextFindingsAndEdges) {
     EXPECT_EQ(yard["text"], "[page=\"yard\"]\nbad \xEF\xBF\xBD byte [goto=\"exit\"]\n[endpage]");
     EXPECT_EQ(yard["marks"], json::array({"page", "unreachable"}));
     EXPECT_EQ(yard["findings"][0]["severity"], "warning");
+    // A declaration without its closing quote: the page the checker opens, after the pages of the index.
+    const json &unclosed = data["pages"][2];
+    EXPECT_EQ(unclosed["id"], "unclosed-0");
+    EXPECT_EQ(unclosed["name"], "yard]");
+    EXPECT_EQ(unclosed["text"], "[page=\"yard]\n");
+    EXPECT_EQ(unclosed["marks"], json::array({"unclosed"}));
+    EXPECT_EQ(unclosed["findings"][0]["rule"], "page-unclosed");
     EXPECT_EQ(data["missing"], json::parse(R"([{"id": "missing-0", "target": "yrad", "suggestions": ["yard"]}])"));
     EXPECT_EQ(data["edges"],
               json::parse(R"([{"id": "edge-0", "from": "page-0", "to": "missing-0", "line": 3, "kind": "broken"},

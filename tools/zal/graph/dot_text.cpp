@@ -75,6 +75,10 @@ std::string node_statement(const Node &node) {
             if (has(node, "duplicate")) out += ", peripheries=2";
             break;
         case NodeKind::exit: out += ", label=\"exit\", shape=doublecircle, fillcolor=\"#e8e8e8\""; break;
+        case NodeKind::unclosed:
+            out += ", label=" + quoted(node.name) + ", tooltip=\"line " + std::to_string(node.line) +
+                   "\", style=\"filled,rounded,dashed\", fillcolor=\"" + fill_of(node.tone) + '"';
+            break;
         case NodeKind::missing: {
             std::string label = "<<font point-size=\"10\">missing</font><br/>" + html(node.name);
             if (!node.suggestions.empty()) {
@@ -118,7 +122,9 @@ std::string legend(const ScriptGraph &graph) {
            std::string(warning_fill) + "\">warning: reached by no link, declared again</td>" + cell +
            ">declared again: double border</td></tr><tr>" + cell + " color=\"" + missing + "\"><font color=\"" +
            missing + "\">missing page of a broken link</font></td>" + cell + ">link, labelled by its line</td>" + cell +
-           ">random_page: dashed</td>" + cell + ">exit: the conversation ends</td></tr></table>>";
+           ">random_page: dashed</td>" + cell + ">exit: the conversation ends</td></tr><tr>" + cell +
+           " style=\"dashed\" bgcolor=\"" + std::string(error_fill) +
+           "\">declaration without its closing quote</td></tr></table>>";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace zal::graph {
 namespace {
 
 // Marks in `kept` the nodes within depth edges of `from` along the edges'
-// direction (forward) or against it; only pages lead further.
+// direction (forward) or against it; only pages (and unclosed declarations) lead further.
 void walk(const ScriptGraph &graph, std::size_t from, int depth, bool forward, std::vector<bool> &kept) {
     std::vector<std::vector<std::size_t>> next(graph.nodes.size());
     for (const Edge &edge : graph.edges) next[forward ? edge.from : edge.to].push_back(forward ? edge.to : edge.from);
@@ -20,7 +20,9 @@ void walk(const ScriptGraph &graph, std::size_t from, int depth, bool forward, s
         std::vector<std::size_t> outer;
         for (const std::size_t node : ring) {
             kept[node] = true;
-            if (step == depth || graph.nodes[node].kind != NodeKind::page) continue;
+            if (step == depth || graph.nodes[node].kind == NodeKind::exit ||
+                graph.nodes[node].kind == NodeKind::missing)
+                continue;
             for (const std::size_t to : next[node])
                 if (!seen[to]) {
                     seen[to] = true;

@@ -77,7 +77,8 @@ std::string graph_page_data(const ScriptGraph &graph, std::string_view text) {
     json pages = json::array();
     json missing = json::array();
     for (const Node &node : graph.nodes) {
-        if (node.kind == NodeKind::page) pages.push_back(page_of(graph, node, lines));
+        if (node.kind == NodeKind::page || node.kind == NodeKind::unclosed)
+            pages.push_back(page_of(graph, node, lines));
         if (node.kind == NodeKind::missing) missing.push_back(missing_of(node));
     }
     json edges = json::array();
