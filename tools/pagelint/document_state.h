@@ -72,14 +72,19 @@ struct ScriptDocument::State {
     PageTable &table() { return tables[current]; }
     const PageTable &table() const { return tables[current]; }
     std::optional<Suggester> suggester;  // made with the table, when link-unknown suggests
-    std::vector<std::int64_t> reached;   // per name: differences of the ranges links reach
+    std::vector<std::int64_t> reach;     // per name of the table: how many links reach it (page-unreachable on)
+    // The findings in pagelint's order: `head` page-unclosed ones, those of
+    // the walk in line order, then `tail` page-unreachable ones.
     std::vector<Finding> findings;
+    std::size_t head = 0;
+    std::size_t tail = 0;
     FileTotals totals;
     Outcome outcome = Outcome::no_pages;
     bool whole_needed = false;  // memory ran out: the next edit checks the text whole
     std::int64_t whole_checks = 0;
     std::int64_t lookups = 0;
     std::int64_t table_builds = 0;
+    std::int64_t walked = 0;
     mutable std::optional<ScriptIndex> index;
 
     std::string_view line_of(const TaggedRecord &record) const {

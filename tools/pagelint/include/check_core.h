@@ -306,6 +306,10 @@ public:
     // How many times the page table was made whole from every declaration:
     // once for each check; an edit of a few names changes them in place.
     std::int64_t table_builds() const;
+    // How many lines that hold a tag were walked for their findings, in
+    // all: every one at a check; at an edit those it touched and the rest of
+    // their page, and the links whose answers changed.
+    std::int64_t lines_walked() const;
 
     struct State;  // the core's own, opaque to front ends
 
