@@ -157,6 +157,38 @@ TEST(ScriptDocument, NamesChangedLookUpOnlyTheLinksNextToThem) {
     }
 }
 
+// Each kind of edit in the middle of a script of many pages walks again
+// only the lines it touched, the rest of their page, and the links whose
+// answers changed, not the 900 lines that hold a tag.
+TEST(ScriptDocument, AnEditWalksOnlyTheLinesItChanges) {
+    std::string script;
+    for (int i = 0; i < 300; ++i)
+        script += "[page=\"room_" + std::to_string(1000 + i) + "\"]\nThe keeper.\n  [goto=\"room_" +
+                  std::to_string(1000 + (i * 7 + 1) % 300) + "\"]\n[endpage]\n";
+    const RuleSet rules = RuleSet::standard();
+    const std::vector<Edit> edits = {
+        {"a letter typed in a link target", "[goto=\"room_1151\"]", 10, 0, "x"},
+        {"a link tag typed into prose", "[page=\"room_1150\"]\nThe", 18, 0, "[goto=\"room_1003\"] "},
+        {"[endpage] typed", "[page=\"room_1150\"]\nThe", 18, 0, "[endpage] "},
+        {"a page declared", "[page=\"room_1150\"]\nThe", 18, 0, "[page=\"room_new\"]\n"},
+        {"a page renamed", "[page=\"room_1150\"]", 12, 0, "x"},
+        {"a page removed", "[page=\"room_1150\"]\n", 0, 18, ""},
+        {"a line split before a link", "  [goto=\"room_1151\"]", 1, 0, "\n"},
+        {"two lines joined", "[page=\"room_1150\"]\nThe keeper.\n", 30, 1, ""},
+        {"a line end in prose", "[page=\"room_1150\"]\nThe", 21, 0, "\n"},
+    };
+    for (const Edit &edit : edits) {
+        ScriptDocument document("s", rules);
+        document.check(script);
+        const std::int64_t before = document.lines_walked();
+        ASSERT_EQ(before, 900);
+        const std::size_t at = where(script, edit);
+        document.edit(at, at + edit.taken, edit.replacement);
+        expect_whole_check(document, rules, edit.kind);
+        EXPECT_LE(document.lines_walked() - before, 8) << edit.kind;
+    }
+}
+
 // The text declares no page until an edit types one, then none again; an
 // edit at or past the end and one whose end comes before its start.
 TEST(ScriptDocument, PagesComeAndGoAndRangesAreClamped) {
