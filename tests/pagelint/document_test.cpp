@@ -157,9 +157,38 @@ TEST(ScriptDocument, NamesChangedLookUpOnlyTheLinksNextToThem) {
     }
 }
 
+// The document's index against one made afresh from its text.
+void expect_index(const ScriptDocument &document, const std::string &why) {
+    const ScriptIndex &got = document.index();
+    const ScriptIndex want = build_index(document.text());
+    ASSERT_EQ(got.pages.size(), want.pages.size()) << why;
+    for (std::size_t i = 0; i < want.pages.size(); ++i) {
+        EXPECT_EQ(got.pages[i].name, want.pages[i].name) << why;
+        EXPECT_EQ(got.pages[i].line, want.pages[i].line) << why;
+        EXPECT_EQ(got.pages[i].name_columns, want.pages[i].name_columns) << why;
+        EXPECT_EQ(got.pages[i].endpage_line, want.pages[i].endpage_line) << why;
+    }
+    ASSERT_EQ(got.links.size(), want.links.size()) << why;
+    for (std::size_t i = 0; i < want.links.size(); ++i) {
+        EXPECT_EQ(got.links[i].line, want.links[i].line) << why;
+        EXPECT_EQ(got.links[i].target, want.links[i].target) << why;
+        EXPECT_EQ(got.links[i].target_columns, want.links[i].target_columns) << why;
+        EXPECT_EQ(got.links[i].first, want.links[i].first) << why;
+        EXPECT_EQ(got.links[i].last, want.links[i].last) << why;
+    }
+    ASSERT_EQ(got.randoms.size(), want.randoms.size()) << why;
+    for (std::size_t i = 0; i < want.randoms.size(); ++i) {
+        EXPECT_EQ(got.randoms[i].line, want.randoms[i].line) << why;
+        EXPECT_EQ(got.randoms[i].first, want.randoms[i].first) << why;
+        EXPECT_EQ(got.randoms[i].last, want.randoms[i].last) << why;
+    }
+    EXPECT_EQ(got.sorted, want.sorted) << why;
+}
+
 // Each kind of edit in the middle of a script of many pages walks again
 // only the lines it touched, the rest of their page, and the links whose
-// answers changed, not the 900 lines that hold a tag.
+// answers changed, not the 900 lines that hold a tag; the index kept
+// follows it.
 TEST(ScriptDocument, AnEditWalksOnlyTheLinesItChanges) {
     std::string script;
     for (int i = 0; i < 300; ++i)
@@ -180,12 +209,16 @@ TEST(ScriptDocument, AnEditWalksOnlyTheLinesItChanges) {
     for (const Edit &edit : edits) {
         ScriptDocument document("s", rules);
         document.check(script);
+        document.index();
         const std::int64_t before = document.lines_walked();
         ASSERT_EQ(before, 900);
         const std::size_t at = where(script, edit);
         document.edit(at, at + edit.taken, edit.replacement);
         expect_whole_check(document, rules, edit.kind);
         EXPECT_LE(document.lines_walked() - before, 8) << edit.kind;
+        // The index changed where the edit changed it, not made again.
+        expect_index(document, edit.kind);
+        EXPECT_EQ(document.index_builds(), 1) << edit.kind;
     }
 }
 
@@ -214,24 +247,10 @@ TEST(ScriptDocument, IndexFollowsTheEdits) {
     document.check(kScript);
     for (const Edit &edit : kEdits) {
         if (document.text().find(edit.find) == std::string::npos) continue;
+        document.index();  // kept, for the edit to change
         const std::size_t at = where(document.text(), edit);
         document.edit(at, at + edit.taken, edit.replacement);
-        const ScriptIndex &got = document.index();
-        const ScriptIndex want = build_index(document.text());
-        ASSERT_EQ(got.pages.size(), want.pages.size()) << edit.kind;
-        for (std::size_t i = 0; i < want.pages.size(); ++i) {
-            EXPECT_EQ(got.pages[i].name, want.pages[i].name) << edit.kind;
-            EXPECT_EQ(got.pages[i].line, want.pages[i].line) << edit.kind;
-            EXPECT_EQ(got.pages[i].endpage_line, want.pages[i].endpage_line) << edit.kind;
-        }
-        ASSERT_EQ(got.links.size(), want.links.size()) << edit.kind;
-        for (std::size_t i = 0; i < want.links.size(); ++i) {
-            EXPECT_EQ(got.links[i].line, want.links[i].line) << edit.kind;
-            EXPECT_EQ(got.links[i].target, want.links[i].target) << edit.kind;
-            EXPECT_EQ(got.links[i].first, want.links[i].first) << edit.kind;
-            EXPECT_EQ(got.links[i].last, want.links[i].last) << edit.kind;
-        }
-        EXPECT_EQ(got.sorted, want.sorted) << edit.kind;
+        expect_index(document, edit.kind);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,14 +86,28 @@ struct ScriptDocument::State {
     std::int64_t lookups = 0;
     std::int64_t table_builds = 0;
     std::int64_t walked = 0;
+    mutable std::int64_t index_builds = 0;
+    // The index, made when first asked for and then kept up to date by the
+    // edits; with it, per page of the index the position of its name in
+    // the table, and per name where its pages begin in the index's sorted.
     mutable std::optional<ScriptIndex> index;
+    mutable std::vector<std::size_t> page_names;
+    mutable std::vector<std::size_t> name_starts;
 
     std::string_view line_of(const TaggedRecord &record) const {
         return std::string_view(text).substr(starts[static_cast<std::size_t>(record.number - 1)], record.size);
     }
 };
 
-// The index of the document's text, from its records and page table.
-ScriptIndex index_of(const ScriptDocument::State &state);
+// The index of the document's text, from its records and page table,
+// into state.index.
+void make_index(const ScriptDocument::State &state);
+
+// The index after an edit of lines [first, last] (numbers before it) that
+// added `added` lines and left the records `now` in their place; moved_to:
+// when the names changed in place, where each old name stands now (else
+// empty). Lines of other records are read only to find where a page ends.
+void edit_index(const ScriptDocument::State &state, std::int64_t first, std::int64_t last, std::int64_t added,
+                std::span<const TaggedRecord> now, std::span<const std::size_t> moved_to);
 
 }  // namespace pagelint

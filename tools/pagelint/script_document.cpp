@@ -179,7 +179,7 @@ void count_reach(State &s, const TaggedRecord &record, std::int64_t by) {
 // reach counts and the findings are then made again whole. Else the reach
 // counts follow the names, and `again` receives the records looked up again.
 bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now,
-             std::vector<std::size_t> &again) {
+             std::vector<std::size_t> &again, std::vector<std::size_t> &moved) {
     PageTable &old = s.table();
     if (!old.keeps_declarations() || old.size() == 0) {
         make_table(s);
@@ -281,6 +281,7 @@ bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
     look_up(s, std::span<TaggedRecord *const>(asked));
     look_up(s, now);
     if (!in_place) return false;
+    moved = std::move(moved_to);
     for (const TaggedRecord *record : asked) {
         count_reach(s, *record, 1);
         again.push_back(static_cast<std::size_t>(record - s.records.data()));
@@ -446,7 +447,6 @@ void move_findings(State &s, std::int64_t first, std::int64_t last, std::int64_t
 // rest of their page too, when `tags_changed`), and over `again`, whose
 // answers changed; the reach counts are up to date.
 void rewalk(State &s, std::size_t at, std::size_t count, bool tags_changed, const std::vector<std::size_t> &again) {
-    s.index.reset();
     std::vector<std::pair<std::size_t, std::size_t>> ranges;  // of records, [a, b)
     if (tags_changed) {
         // What the walk keeps from line to line starts again at the next
@@ -576,13 +576,13 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
 
     // Prose typed within a line changes no finding.
     if (!had_tags && fresh.empty() && added == 0) return;
-    std::vector<std::size_t> again;
+    std::vector<std::size_t> again, names_moved;
     bool names_kept = true;
     if (declared_in(s, now, static_cast<std::int64_t>(first)) == before) {
         if (added != 0) s.table().move_lines(number_of(last - 1), added);
         look_up(s, now);
     } else {
-        names_kept = retable(s, number_of(first), number_of(last - 1), added, now, again);
+        names_kept = retable(s, number_of(first), number_of(last - 1), added, now, again, names_moved);
     }
     for (const TaggedRecord &record : now) {
         count_reach(s, record, 1);
@@ -596,6 +596,7 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
     }
     s.totals.pages = pages;
     move_findings(s, number_of(first), number_of(last - 1), added);
+    edit_index(s, number_of(first), number_of(last - 1), added, now, names_moved);
     rewalk(s, static_cast<std::size_t>(at), fresh.size(), had_tags || !fresh.empty(), again);
 }
 
@@ -651,9 +652,10 @@ std::int64_t ScriptDocument::whole_checks() const { return state_->whole_checks;
 std::int64_t ScriptDocument::lookups() const { return state_->lookups; }
 std::int64_t ScriptDocument::table_builds() const { return state_->table_builds; }
 std::int64_t ScriptDocument::lines_walked() const { return state_->walked; }
+std::int64_t ScriptDocument::index_builds() const { return state_->index_builds; }
 
 const ScriptIndex &ScriptDocument::index() const {
-    if (!state_->index) state_->index = index_of(*state_);
+    if (!state_->index) make_index(*state_);
     return *state_->index;
 }
 

@@ -295,7 +295,8 @@ public:
     Outcome outcome() const;
     const std::vector<Finding> &findings() const;
     const FileTotals &totals() const;
-    // The index of the text, made when first asked for after a change.
+    // The index of the text, made when first asked for and then changed by
+    // each edit where the edit changed it.
     const ScriptIndex &index() const;
 
     // How many times the whole text was read and checked: once for each
@@ -310,6 +311,8 @@ public:
     // all: every one at a check; at an edit those it touched and the rest of
     // their page, and the links whose answers changed.
     std::int64_t lines_walked() const;
+    // How many times the index was made from every line.
+    std::int64_t index_builds() const;
 
     struct State;  // the core's own, opaque to front ends
 
