@@ -79,6 +79,7 @@ struct ScriptDocument::State {
     std::vector<Finding> findings;
     std::size_t head = 0;
     std::size_t tail = 0;
+    std::vector<Finding> spare, old_tail;  // room for the findings of the next edit
     FileTotals totals;
     Outcome outcome = Outcome::no_pages;
     bool whole_needed = false;  // memory ran out: the next edit checks the text whole

@@ -467,18 +467,22 @@ void rewalk(State &s, std::size_t at, std::size_t count, bool tags_changed, cons
         walk_records(s, a, b, patch.head, patch.body);
         patches.push_back(std::move(patch));
     }
-    std::vector<Finding> findings, tail;
+    // Into the room kept from the last edit: fresh memory this large costs
+    // page faults at every edit.
+    std::vector<Finding> &findings = s.spare, &tail = s.old_tail;
     findings.reserve(s.findings.size());
     splice(s, 0, s.head, patches, &Patch::head, findings);
     const std::size_t head = findings.size();
     splice(s, s.head, s.findings.size() - s.tail, patches, &Patch::body, findings);
     tail.assign(std::make_move_iterator(s.findings.end() - static_cast<std::ptrdiff_t>(s.tail)),
                 std::make_move_iterator(s.findings.end()));
-    s.findings = std::move(findings);
+    std::swap(s.findings, findings);
+    findings.clear();
     s.head = head;
     s.tail = 0;
     suggest(s);
     unreachable(s, tail);
+    tail.clear();
     count_totals(s);
 }
 

@@ -112,11 +112,15 @@ template <class Entry>
 std::pair<std::size_t, std::size_t> replace_lines(std::vector<Entry> &entries, std::int64_t low, std::int64_t high,
                                                   std::int64_t added, std::vector<Entry> &fresh) {
     const auto [begin, end] = lines_of(entries, low, high);
-    const auto at = entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(begin),
-                                  entries.begin() + static_cast<std::ptrdiff_t>(end));
-    const auto after =
-        entries.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end())) +
-        static_cast<std::ptrdiff_t>(fresh.size());
+    auto at = entries.begin() + static_cast<std::ptrdiff_t>(begin);
+    // As many as before, the usual edit, take their places without moving
+    // the entries after them.
+    if (end - begin == fresh.size())
+        std::move(fresh.begin(), fresh.end(), at);
+    else
+        at = entries.insert(entries.erase(at, entries.begin() + static_cast<std::ptrdiff_t>(end)),
+                            std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    const auto after = at + static_cast<std::ptrdiff_t>(fresh.size());
     if (added != 0)
         for (auto e = after; e != entries.end(); ++e) {
             e->line += added;
