@@ -78,6 +78,8 @@ const std::vector<Edit> kEdits = {
     {"a page declared", "[page=\"shore\"]", 0, 0, "[page=\"inn\"]\n[endpage]\n"},
     {"a page renamed", "[page=\"shore\"]", 9, 0, "x"},
     {"a page declared again", "[page=\"shore\"]", 7, 5, "SHOP"},
+    {"pages declared, one again, and a link to the new one", "[page=\"shore\"]", 0, 0,
+     "[page=\"zoo\"]\n[goto=\"zoo\"]\n[page=\"shop\"]\n"},
     {"a page removed", "[page=\"shop\"]\n", 0, 14, ""},
     {"a declaration's closing quote taken out", "[page=\"shore\"]", 12, 1, ""},
     {"[endpage] typed", "  The cellar.", 0, 0, "[endpage]\n"},

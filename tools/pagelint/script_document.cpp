@@ -1,11 +1,14 @@
 // A document kept checked. Its whole check reads every line once for its
-// tags, makes the page table from the declarations and looks up every link.
-// An edit reads again only the lines it touches and looks up only their
-// links, unless it changed what a line declares, when the table is made
-// again from the records and every link looked up in it (the text is not
-// read again); the records after it move with the text. Then every record
-// is walked again for the findings, through the same walk as a file's
-// checking pass: the walk reads no line but those with findings.
+// tags, makes the page table from the declarations, looks up every link and
+// walks every record for the findings, through the same walk as a file's
+// checking pass (the walk reads no line but those with findings). An edit
+// reads again only the lines it touches and looks up only their links, or,
+// when it changed what a line declares, changes those names in the table
+// and looks up again the links next to them (the text is not read again);
+// the records and findings after it move with the text. It then walks
+// again only its own lines to the next declaration, where what the walk
+// carries from line to line starts afresh, and the links whose answers
+// changed; the reach counts change by the answers that changed.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -340,13 +343,12 @@ void unreachable(State &s, std::vector<Finding> &old_tail) {
     Findings out(s.name, s.rules, collect);
     auto kept = old_tail.begin();
     for (const PageTable::Declaration *declared : unreached_pages(s.table(), s.reach, first_page_line)) {
-        Finding finding = page_unreachable(*declared);
         while (kept != old_tail.end() && kept->line < declared->line) ++kept;
-        if (kept != old_tail.end() && kept->line == finding.line && kept->columns == finding.columns &&
-            kept->target == finding.target)
+        if (kept != old_tail.end() && kept->line == declared->line && kept->columns.begin == declared->column &&
+            kept->target == declared->name)
             s.findings.push_back(std::move(*kept));
         else
-            out.add(std::move(finding));
+            out.add(page_unreachable(*declared));
         ++s.tail;
     }
 }
@@ -588,16 +590,15 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
     } else {
         names_kept = retable(s, number_of(first), number_of(last - 1), added, now, again, names_moved);
     }
-    for (const TaggedRecord &record : now) {
-        count_reach(s, record, 1);
+    for (const TaggedRecord &record : now)
         if (record.tags.page != LineTags::none) ++pages;
-    }
     // The walk of every record when what was kept is no more: the names all
     // moved, or the text declares no page now or did not before.
     if (!names_kept || s.outcome != Outcome::checked || pages == 0) {
         walk(s);
         return;
     }
+    for (const TaggedRecord &record : now) count_reach(s, record, 1);
     s.totals.pages = pages;
     move_findings(s, number_of(first), number_of(last - 1), added);
     edit_index(s, number_of(first), number_of(last - 1), added, now, names_moved);
