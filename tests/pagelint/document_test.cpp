@@ -224,6 +224,67 @@ TEST(ScriptDocument, AnEditWalksOnlyTheLinesItChanges) {
     }
 }
 
+// Links leading nowhere keep their suggestion searches through an edit of
+// names that cannot change what they find: only the search of a target the
+// edit broke is made, and those near a name put in are made again.
+TEST(ScriptDocument, NamesChangedSearchAgainOnlyTheSuggestionsTheyCanChange) {
+    std::string script;
+    for (int i = 0; i < 300; ++i)
+        script += "[page=\"room_" + std::to_string(1000 + i) + "\"]\n[goto=\"room_" +
+                  std::to_string(1000 + (i + 1) % 300) + "\"]\n[endpage]\n";
+    for (const char *broken : {"cellar_1", "cellar_2", "cellar_3"})
+        script += "[goto=\"" + std::string(broken) + "\"]\n";
+    const RuleSet rules = RuleSet::standard();
+    const struct {
+        Edit edit;
+        std::int64_t searches;
+    } cases[] = {
+        {{"a page renamed: the links to it lead nowhere", "[page=\"room_1150\"]", 7, 0, "x"}, 1},
+        {{"a page removed: the same", "[page=\"room_1150\"]\n", 0, 17, ""}, 1},
+        {{"a page declared far from every target", "[page=\"room_1150\"]", 0, 0, "[page=\"attic\"]\n"}, 0},
+        {{"a page declared near the targets", "[page=\"room_1150\"]", 0, 0, "[page=\"cellar_9\"]\n"}, 3},
+    };
+    for (const auto &[edit, searches] : cases) {
+        ScriptDocument document("s", rules);
+        document.check(script);
+        const std::int64_t before = document.suggestion_searches();
+        ASSERT_EQ(before, 3);
+        const std::size_t at = where(script, edit);
+        document.edit(at, at + edit.taken, edit.replacement);
+        expect_whole_check(document, rules, edit.kind);
+        EXPECT_EQ(document.suggestion_searches() - before, searches) << edit.kind;
+    }
+}
+
+// Enough links leading nowhere that the suggestions' budget runs out part
+// way: names changed in place change what the searches kept cost, and the
+// budget runs out where a whole check runs out of it.
+TEST(ScriptDocument, NamesChangedSpendTheSuggestionsBudgetAsAWholeCheck) {
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "[page=\"keeper_of_room_" + std::to_string(i) + "\"]\n";
+    for (int i = 0; i < 1500; ++i) script += "[goto=\"keeper_of_rum_" + std::to_string(i) + "x\"]\n";
+    const RuleSet rules = RuleSet::standard();
+    ScriptDocument document("s", rules);
+    document.check(script);
+    // Two hundred names out at once and back, which moves where the budget
+    // runs out by many searches.
+    const std::size_t from = script.find("[page=\"keeper_of_room_100\"]");
+    const std::string many = script.substr(from, script.find("[page=\"keeper_of_room_300\"]") - from);
+    const std::vector<Edit> edits = {
+        {"pages removed", many, 0, many.size(), ""},
+        {"pages declared", "[page=\"keeper_of_room_300\"]", 0, 0, many},
+        {"a page renamed", "[page=\"keeper_of_room_5\"]", 22, 0, "zz"},
+        {"a page removed", "[page=\"keeper_of_room_7\"]\n", 0, 25, ""},
+        {"a page declared", "[page=\"keeper_of_room_9\"]", 0, 0, "[page=\"keeper_of_rooms_and_halls\"]\n"},
+    };
+    for (const Edit &edit : edits) {
+        const std::size_t at = where(document.text(), edit);
+        document.edit(at, at + edit.taken, edit.replacement);
+        expect_whole_check(document, rules, edit.kind);
+    }
+    EXPECT_EQ(document.table_builds(), 1);
+}
+
 // The text declares no page until an edit types one, then none again; an
 // edit at or past the end and one whose end comes before its start.
 TEST(ScriptDocument, PagesComeAndGoAndRangesAreClamped) {

@@ -87,6 +87,7 @@ struct ScriptDocument::State {
     std::int64_t lookups = 0;
     std::int64_t table_builds = 0;
     std::int64_t walked = 0;
+    std::int64_t searches = 0;  // by the suggesters before this one
     mutable std::int64_t index_builds = 0;
     // The index, made when first asked for and then kept up to date by the
     // edits; with it, per page of the index the position of its name in

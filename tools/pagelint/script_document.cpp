@@ -109,6 +109,14 @@ void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t
     });
 }
 
+// A suggester for the table, when link-unknown suggests: the old one's
+// searches were of the old table's names.
+void new_suggester(State &s) {
+    if (s.suggester) s.searches += s.suggester->searches();
+    s.suggester.reset();
+    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+}
+
 // The page table made again from the declarations of the records.
 void make_table(State &s) {
     ++s.table_builds;
@@ -123,8 +131,7 @@ void make_table(State &s) {
         s.table().add({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
     }
     if (declares) s.table().sort();
-    s.suggester.reset();  // its names were the old table's
-    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+    new_suggester(s);
 }
 
 // The table's answers for the closed links of records, in one batch, and
@@ -205,6 +212,8 @@ bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
     PageTable::Moves moves;
     std::vector<std::size_t> &moved_to = moves.moved_to, &put_in = moves.put_in;
     std::vector<std::size_t> taken_out;
+    std::vector<std::string> out_names;  // folded, for the suggester
+    for (const std::size_t n : out) out_names.emplace_back(old.folded(n));
     const bool in_place = !repeat_touched && old.replace_names(out, put, last, added, moves);
     if (in_place) {
         taken_out = std::move(out);
@@ -279,8 +288,13 @@ bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
             s.reach = std::move(reach);
         }
     }
-    s.suggester.reset();  // its names were the old table's
-    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+    if (in_place && s.suggester) {
+        std::vector<std::string> in;
+        for (const std::size_t n : put_in) in.emplace_back(s.table().folded(n));
+        s.suggester->names_changed(out_names, in);
+    } else {
+        new_suggester(s);
+    }
     look_up(s, std::span<TaggedRecord *const>(asked));
     look_up(s, now);
     if (!in_place) return false;
@@ -492,6 +506,7 @@ void rewalk(State &s, std::size_t at, std::size_t count, bool tags_changed, cons
 void lost(State &s) {
     s.starts.clear();
     s.records.clear();
+    if (s.suggester) s.searches += s.suggester->searches();
     s.suggester.reset();
     s.table().reset(false);
     s.reach.clear();
@@ -658,6 +673,9 @@ std::int64_t ScriptDocument::lookups() const { return state_->lookups; }
 std::int64_t ScriptDocument::table_builds() const { return state_->table_builds; }
 std::int64_t ScriptDocument::lines_walked() const { return state_->walked; }
 std::int64_t ScriptDocument::index_builds() const { return state_->index_builds; }
+std::int64_t ScriptDocument::suggestion_searches() const {
+    return state_->searches + (state_->suggester ? state_->suggester->searches() : 0);
+}
 
 const ScriptIndex &ScriptDocument::index() const {
     if (!state_->index) make_index(*state_);

@@ -313,6 +313,10 @@ public:
     std::int64_t lines_walked() const;
     // How many times the index was made from every line.
     std::int64_t index_builds() const;
+    // How many suggestion searches were made, each over every name: one
+    // for each target leading nowhere until the budget runs out, and after
+    // an edit of names only those the changed names could change.
+    std::int64_t suggestion_searches() const;
 
     struct State;  // the core's own, opaque to front ends
 
