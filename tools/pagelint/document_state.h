@@ -105,11 +105,20 @@ struct ScriptDocument::State {
 // into state.index.
 void make_index(const ScriptDocument::State &state);
 
+// Where an edit that changed names in the table in place left them: each
+// such name is declared once.
+struct NamesMoved {
+    std::vector<std::size_t> moved_to;  // per old name: its position now, or PageTable::npos when taken out
+    std::vector<std::size_t> out;       // the old positions of the names taken out, ascending
+    std::vector<std::size_t> landing;   // per name put in, in name order: how many old names come before it
+};
+
 // The index after an edit of lines [first, last] (numbers before it) that
-// added `added` lines and left the records `now` in their place; moved_to:
-// when the names changed in place, where each old name stands now (else
-// empty). Lines of other records are read only to find where a page ends.
+// added `added` lines and left the records `now` in their place; names:
+// when it changed names in place, else empty; again: the other records
+// whose answers changed. Lines of other records are read only to find
+// where a page ends.
 void edit_index(const ScriptDocument::State &state, std::int64_t first, std::int64_t last, std::int64_t added,
-                std::span<const TaggedRecord> now, std::span<const std::size_t> moved_to);
+                std::span<const TaggedRecord> now, const NamesMoved &names, std::span<const std::size_t> again);
 
 }  // namespace pagelint

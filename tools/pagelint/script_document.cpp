@@ -189,7 +189,7 @@ void count_reach(State &s, const TaggedRecord &record, std::int64_t by) {
 // reach counts and the findings are then made again whole. Else the reach
 // counts follow the names, and `again` receives the records looked up again.
 bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now,
-             std::vector<std::size_t> &again, std::vector<std::size_t> &moved) {
+             std::vector<std::size_t> &again, NamesMoved &moved) {
     PageTable &old = s.table();
     if (!old.keeps_declarations() || old.size() == 0) {
         make_table(s);
@@ -298,7 +298,13 @@ bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
     look_up(s, std::span<TaggedRecord *const>(asked));
     look_up(s, now);
     if (!in_place) return false;
-    moved = std::move(moved_to);
+    for (std::size_t k = 0; k < put_in.size(); ++k) {
+        const std::string_view name = s.table().folded(put_in[k]);
+        const auto before = std::lower_bound(out_names.begin(), out_names.end(), name) - out_names.begin();
+        moved.landing.push_back(put_in[k] - k + static_cast<std::size_t>(before));
+    }
+    moved.out = std::move(taken_out);
+    moved.moved_to = std::move(moved_to);
     for (const TaggedRecord *record : asked) {
         count_reach(s, *record, 1);
         again.push_back(static_cast<std::size_t>(record - s.records.data()));
@@ -597,7 +603,8 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
 
     // Prose typed within a line changes no finding.
     if (!had_tags && fresh.empty() && added == 0) return;
-    std::vector<std::size_t> again, names_moved;
+    std::vector<std::size_t> again;
+    NamesMoved names_moved;
     bool names_kept = true;
     if (declared_in(s, now, static_cast<std::int64_t>(first)) == before) {
         if (added != 0) s.table().move_lines(number_of(last - 1), added);
@@ -616,7 +623,7 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
     for (const TaggedRecord &record : now) count_reach(s, record, 1);
     s.totals.pages = pages;
     move_findings(s, number_of(first), number_of(last - 1), added);
-    edit_index(s, number_of(first), number_of(last - 1), added, now, names_moved);
+    edit_index(s, number_of(first), number_of(last - 1), added, now, names_moved, again);
     rewalk(s, static_cast<std::size_t>(at), fresh.size(), had_tags || !fresh.empty(), again);
 }
 

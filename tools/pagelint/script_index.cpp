@@ -151,43 +151,72 @@ void make_index(const State &s) {
 }
 
 void edit_index(const State &s, std::int64_t first, std::int64_t last, std::int64_t added,
-                std::span<const TaggedRecord> now, std::span<const std::size_t> moved_to) {
+                std::span<const TaggedRecord> now, const NamesMoved &names, std::span<const std::size_t> again) {
     if (!s.index) return;
     ScriptIndex &index = *s.index;
+    const bool renamed = !names.moved_to.empty();
     Entries fresh;
     add_entries(s, now, fresh);
-    const std::size_t new_pages = fresh.pages.size();
+    const std::size_t new_pages = fresh.pages.size(), new_links = fresh.links.size(),
+                      new_randoms = fresh.randoms.size();
     const auto [p0, p1] = replace_lines(index.pages, first, last, added, fresh.pages);
-    replace_lines(index.links, first, last, added, fresh.links);
-    replace_lines(index.randoms, first, last, added, fresh.randoms);
+    const std::size_t l0 = replace_lines(index.links, first, last, added, fresh.links).first;
+    const std::size_t r0 = replace_lines(index.randoms, first, last, added, fresh.randoms).first;
+    std::vector<std::size_t> &at = s.name_starts;
+
+    if (renamed) {
+        // Every page of a name kept moves in sorted by the pages of the
+        // names taken out before it and of those put in before it, each
+        // declared once: a reach moves by those of its first and its last
+        // name, without reading its record.
+        std::vector<std::size_t> outs, puts;  // their places in the old sorted
+        for (const std::size_t n : names.out) outs.push_back(at[n]);
+        for (const std::size_t n : names.landing) puts.push_back(at[n]);
+        const auto moved = [&](std::size_t place) {
+            return place + static_cast<std::size_t>(std::upper_bound(puts.begin(), puts.end(), place) - puts.begin()) -
+                   static_cast<std::size_t>(std::lower_bound(outs.begin(), outs.end(), place) - outs.begin());
+        };
+        const auto move = [&](auto &entries, std::size_t from, std::size_t count) {
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                auto &e = entries[k];
+                if ((k >= from && k < from + count) || e.first == e.last) continue;
+                const std::size_t last_one = moved(e.last - 1);
+                e.first = moved(e.first);
+                e.last = last_one + 1;
+            }
+        };
+        move(index.links, l0, new_links);
+        move(index.randoms, r0, new_randoms);
+    }
 
     // The names of the pages: moved with the table's, those of the lines
     // now there found.
-    std::vector<std::size_t> &names = s.page_names;
-    if (!moved_to.empty())
-        for (std::size_t &name : names) name = moved_to[name];  // a name taken out was declared on the lines edited
-    names.erase(names.begin() + static_cast<std::ptrdiff_t>(p0), names.begin() + static_cast<std::ptrdiff_t>(p1));
+    std::vector<std::size_t> &pages = s.page_names;
+    if (renamed)
+        for (std::size_t &name : pages) name = names.moved_to[name];  // one taken out was on the lines edited
+    pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(p0), pages.begin() + static_cast<std::ptrdiff_t>(p1));
     std::vector<std::size_t> found;
     for (std::size_t p = p0; p < p0 + new_pages; ++p)
         found.push_back(s.table().leading_range(index.pages[p].name).first);
-    names.insert(names.begin() + static_cast<std::ptrdiff_t>(p0), found.begin(), found.end());
-    if (!moved_to.empty() || p1 - p0 != new_pages) {
-        sort_pages(s);
-        place_reach(s);
-    } else {
-        // The same names on the same pages: only the entries of the edit
-        // need their reach placed.
-        const std::vector<std::size_t> &at = s.name_starts;
-        const auto [l0, l1] = lines_of(index.links, first, last + added);
-        for (std::size_t k = l0; k < l1; ++k) {
-            index.links[k].first = at[index.links[k].first];
-            index.links[k].last = at[index.links[k].last];
-        }
-        const auto [r0, r1] = lines_of(index.randoms, first, last + added);
-        for (std::size_t k = r0; k < r1; ++k) {
-            index.randoms[k].first = at[index.randoms[k].first];
-            index.randoms[k].last = at[index.randoms[k].last];
-        }
+    pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(p0), found.begin(), found.end());
+    if (renamed) sort_pages(s);
+
+    // The reach of the entries of the lines edited, and of the links whose
+    // answers changed, from their records.
+    const auto place = [&](auto &entry, std::size_t from, std::size_t to) {
+        entry.first = at[from];
+        entry.last = at[to];
+    };
+    for (std::size_t k = l0; k < l0 + new_links; ++k) place(index.links[k], index.links[k].first, index.links[k].last);
+    for (std::size_t k = r0; k < r0 + new_randoms; ++k)
+        place(index.randoms[k], index.randoms[k].first, index.randoms[k].last);
+    for (const std::size_t k : again) {
+        const TaggedRecord &record = s.records[k];
+        const std::size_t from = record.answer.first, to = record.answer.last;
+        if (record.tags.holds == PlacedTags::Holds::link)
+            place(index.links[lines_of(index.links, record.number, record.number).first], from, to);
+        else
+            place(index.randoms[lines_of(index.randoms, record.number, record.number).first], from, to);
     }
     // Where the pages end: the page open before the edit's lines, whose
     // "[endpage]" may have come or gone, and the pages declared on them.
