@@ -187,7 +187,8 @@ void count_reach(State &s, const TaggedRecord &record, std::int64_t by) {
 // lead that one too), or when it reached none and names were put in.
 // Gives false when the table was made again, which moves every name: the
 // reach counts and the findings are then made again whole. Else the reach
-// counts follow the names, and `again` receives the records looked up again.
+// counts and the suggester's searches follow the names, `again` receives
+// the records looked up again and `moved` where the names went.
 bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now,
              std::vector<std::size_t> &again, NamesMoved &moved) {
     PageTable &old = s.table();
