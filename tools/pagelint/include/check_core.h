@@ -270,10 +270,11 @@ ScriptIndex build_index(std::string_view text);
 
 // A script held in memory whose findings are kept up to date with its text
 // (an editor's buffer). It keeps what a check works out (the tags of each
-// line, the page table, the links' answers, how many links reach each page)
-// between edits, so that an edit reads only the lines it touches and looks
-// up only their links; the findings are always those check_text gives for
-// the text.
+// line, the page table, the links' answers, how many links reach each page,
+// the findings, the index) between edits, so that an edit reads only the
+// lines it touches, looks up only their links and walks again only those
+// lines to the end of their page; the findings are always those check_text
+// gives for the text.
 class ScriptDocument {
 public:
     // name: the name findings carry.
