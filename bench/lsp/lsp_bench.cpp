@@ -193,6 +193,7 @@ int main(int argc, char **argv) {
     row("a page declared / removed", big, {prose, 0, prose, 0, "[page=\"room_new_keeper\"]\n"},
         {prose, 0, prose + 1, 0, ""});
     row("a page renamed (a letter in its name)", big, {page, 10, page, 10, "x"}, {page, 10, page, 11, ""});
+    row("the same, 50 links leading nowhere", broken, {page, 10, page, 10, "x"}, {page, 10, page, 11, ""});
     row("a line split / joined before a link", big, {link, 10, link, 10, "\n"}, {link, 10, link + 1, 0, ""});
     row("a letter in prose", big, {prose, 10, prose, 10, "x"}, {prose, 10, prose, 11, ""});
     row("a line split / joined in prose, 50 broken", broken, {prose, 10, prose, 10, "\n"},

@@ -28,16 +28,18 @@ std::string pick(std::mt19937 &rng, const std::vector<std::string> &from) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng)];
 }
 
-// A script of declarations (some repeated, some unclosed), pages ended or
-// not, links of each tag to known and unknown names, miscased tags, prose,
-// a line end of two bytes.
+// A script of declarations (some repeated, some unclosed, some of a name
+// declared once, which an edit changes in the table in place), pages ended
+// or not, links of each tag to known and unknown names, miscased tags,
+// prose, a line end of two bytes.
 std::string random_script(std::mt19937 &rng, int lines) {
     const std::vector<std::string> tags = {"[goto=\"",   "[linkto=\"", "[nextpage=\"",
                                            "[append=\"", "[GOTO=\"",   "[Goto=\""};
     std::string text;
     for (int i = 0; i < lines; ++i) {
-        switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+        switch (std::uniform_int_distribution<int>(0, 10)(rng)) {
             case 0: text += "[page=\"" + pick(rng, kNames) + "\"]\n"; break;
+            case 10: text += "[page=\"" + pick(rng, kNames) + std::to_string(i) + "\"]\n"; break;
             case 1: text += (i % 7 == 0 ? "[page=\"open\n" : "[endpage]\n"); break;
             case 2: text += "random_page=\"" + pick(rng, kNames) + (i % 3 ? "\"\n" : "\n"); break;
             case 3: text += "Prose of the keeper.\n"; break;

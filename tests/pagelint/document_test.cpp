@@ -78,6 +78,8 @@ const std::vector<Edit> kEdits = {
     {"a page declared", "[page=\"shore\"]", 0, 0, "[page=\"inn\"]\n[endpage]\n"},
     {"a page renamed", "[page=\"shore\"]", 9, 0, "x"},
     {"a page declared again", "[page=\"shore\"]", 7, 5, "SHOP"},
+    {"pages declared, one again, and a link to a new one", "[page=\"shore\"]", 0, 0,
+     "[page=\"zoo\"]\n[page=\"zoo_b\"]\n[goto=\"zoo_b\"]\n[page=\"shop\"]\n"},
     {"a page removed", "[page=\"shop\"]\n", 0, 14, ""},
     {"a declaration's closing quote taken out", "[page=\"shore\"]", 12, 1, ""},
     {"[endpage] typed", "  The cellar.", 0, 0, "[endpage]\n"},
@@ -157,6 +159,132 @@ TEST(ScriptDocument, NamesChangedLookUpOnlyTheLinksNextToThem) {
     }
 }
 
+// The document's index against one made afresh from its text.
+void expect_index(const ScriptDocument &document, const std::string &why) {
+    const ScriptIndex &got = document.index();
+    const ScriptIndex want = build_index(document.text());
+    ASSERT_EQ(got.pages.size(), want.pages.size()) << why;
+    for (std::size_t i = 0; i < want.pages.size(); ++i) {
+        EXPECT_EQ(got.pages[i].name, want.pages[i].name) << why;
+        EXPECT_EQ(got.pages[i].line, want.pages[i].line) << why;
+        EXPECT_EQ(got.pages[i].name_columns, want.pages[i].name_columns) << why;
+        EXPECT_EQ(got.pages[i].endpage_line, want.pages[i].endpage_line) << why;
+    }
+    ASSERT_EQ(got.links.size(), want.links.size()) << why;
+    for (std::size_t i = 0; i < want.links.size(); ++i) {
+        EXPECT_EQ(got.links[i].line, want.links[i].line) << why;
+        EXPECT_EQ(got.links[i].target, want.links[i].target) << why;
+        EXPECT_EQ(got.links[i].target_columns, want.links[i].target_columns) << why;
+        EXPECT_EQ(got.links[i].first, want.links[i].first) << why;
+        EXPECT_EQ(got.links[i].last, want.links[i].last) << why;
+    }
+    ASSERT_EQ(got.randoms.size(), want.randoms.size()) << why;
+    for (std::size_t i = 0; i < want.randoms.size(); ++i) {
+        EXPECT_EQ(got.randoms[i].line, want.randoms[i].line) << why;
+        EXPECT_EQ(got.randoms[i].first, want.randoms[i].first) << why;
+        EXPECT_EQ(got.randoms[i].last, want.randoms[i].last) << why;
+    }
+    EXPECT_EQ(got.sorted, want.sorted) << why;
+}
+
+// Each kind of edit in the middle of a script of many pages walks again
+// only the lines it touched, the rest of their page, and the links whose
+// answers changed, not the 900 lines that hold a tag; the index kept
+// follows it.
+TEST(ScriptDocument, AnEditWalksOnlyTheLinesItChanges) {
+    std::string script;
+    for (int i = 0; i < 300; ++i)
+        script += "[page=\"room_" + std::to_string(1000 + i) + "\"]\nThe keeper.\n  [goto=\"room_" +
+                  std::to_string(1000 + (i * 7 + 1) % 300) + "\"]\n[endpage]\n";
+    const RuleSet rules = RuleSet::standard();
+    const std::vector<Edit> edits = {
+        {"a letter typed in a link target", "[goto=\"room_1151\"]", 10, 0, "x"},
+        {"a link tag typed into prose", "[page=\"room_1150\"]\nThe", 18, 0, "[goto=\"room_1003\"] "},
+        {"[endpage] typed", "[page=\"room_1150\"]\nThe", 18, 0, "[endpage] "},
+        {"a page declared", "[page=\"room_1150\"]\nThe", 18, 0, "[page=\"room_new\"]\n"},
+        {"a page renamed", "[page=\"room_1150\"]", 12, 0, "x"},
+        {"a page removed", "[page=\"room_1150\"]\n", 0, 18, ""},
+        {"a line split before a link", "  [goto=\"room_1151\"]", 1, 0, "\n"},
+        {"two lines joined", "[page=\"room_1150\"]\nThe keeper.\n", 30, 1, ""},
+        {"a line end in prose", "[page=\"room_1150\"]\nThe", 21, 0, "\n"},
+    };
+    for (const Edit &edit : edits) {
+        ScriptDocument document("s", rules);
+        document.check(script);
+        document.index();
+        const std::int64_t before = document.lines_walked();
+        ASSERT_EQ(before, 900);
+        const std::size_t at = where(script, edit);
+        document.edit(at, at + edit.taken, edit.replacement);
+        expect_whole_check(document, rules, edit.kind);
+        EXPECT_LE(document.lines_walked() - before, 8) << edit.kind;
+        // The index changed where the edit changed it, not made again.
+        expect_index(document, edit.kind);
+        EXPECT_EQ(document.index_builds(), 1) << edit.kind;
+    }
+}
+
+// Links leading nowhere keep their suggestion searches through an edit of
+// names that cannot change what they find: only the search of a target the
+// edit broke is made, and those near a name put in are made again.
+TEST(ScriptDocument, NamesChangedSearchAgainOnlyTheSuggestionsTheyCanChange) {
+    std::string script;
+    for (int i = 0; i < 300; ++i)
+        script += "[page=\"room_" + std::to_string(1000 + i) + "\"]\n[goto=\"room_" +
+                  std::to_string(1000 + (i + 1) % 300) + "\"]\n[endpage]\n";
+    for (const char *broken : {"cellar_1", "cellar_2", "cellar_3"})
+        script += "[goto=\"" + std::string(broken) + "\"]\n";
+    const RuleSet rules = RuleSet::standard();
+    const struct {
+        Edit edit;
+        std::int64_t searches;
+    } cases[] = {
+        {{"a page renamed: the links to it lead nowhere", "[page=\"room_1150\"]", 7, 0, "x"}, 1},
+        {{"a page removed: the same", "[page=\"room_1150\"]\n", 0, 17, ""}, 1},
+        {{"a page declared far from every target", "[page=\"room_1150\"]", 0, 0, "[page=\"attic\"]\n"}, 0},
+        {{"a page declared near the targets", "[page=\"room_1150\"]", 0, 0, "[page=\"cellar_9\"]\n"}, 3},
+    };
+    for (const auto &[edit, searches] : cases) {
+        ScriptDocument document("s", rules);
+        document.check(script);
+        const std::int64_t before = document.suggestion_searches();
+        ASSERT_EQ(before, 3);
+        const std::size_t at = where(script, edit);
+        document.edit(at, at + edit.taken, edit.replacement);
+        expect_whole_check(document, rules, edit.kind);
+        EXPECT_EQ(document.suggestion_searches() - before, searches) << edit.kind;
+    }
+}
+
+// Enough links leading nowhere that the suggestions' budget runs out part
+// way: names changed in place change what the searches kept cost, and the
+// budget runs out where a whole check runs out of it.
+TEST(ScriptDocument, NamesChangedSpendTheSuggestionsBudgetAsAWholeCheck) {
+    std::string script;
+    for (int i = 0; i < 2000; ++i) script += "[page=\"keeper_of_room_" + std::to_string(i) + "\"]\n";
+    for (int i = 0; i < 1500; ++i) script += "[goto=\"keeper_of_rum_" + std::to_string(i) + "x\"]\n";
+    const RuleSet rules = RuleSet::standard();
+    ScriptDocument document("s", rules);
+    document.check(script);
+    // Two hundred names out at once and back, which moves where the budget
+    // runs out by many searches.
+    const std::size_t from = script.find("[page=\"keeper_of_room_100\"]");
+    const std::string many = script.substr(from, script.find("[page=\"keeper_of_room_300\"]") - from);
+    const std::vector<Edit> edits = {
+        {"pages removed", many, 0, many.size(), ""},
+        {"pages declared", "[page=\"keeper_of_room_300\"]", 0, 0, many},
+        {"a page renamed", "[page=\"keeper_of_room_5\"]", 22, 0, "zz"},
+        {"a page removed", "[page=\"keeper_of_room_7\"]\n", 0, 25, ""},
+        {"a page declared", "[page=\"keeper_of_room_9\"]", 0, 0, "[page=\"keeper_of_rooms_and_halls\"]\n"},
+    };
+    for (const Edit &edit : edits) {
+        const std::size_t at = where(document.text(), edit);
+        document.edit(at, at + edit.taken, edit.replacement);
+        expect_whole_check(document, rules, edit.kind);
+    }
+    EXPECT_EQ(document.table_builds(), 1);
+}
+
 // The text declares no page until an edit types one, then none again; an
 // edit at or past the end and one whose end comes before its start.
 TEST(ScriptDocument, PagesComeAndGoAndRangesAreClamped) {
@@ -182,24 +310,10 @@ TEST(ScriptDocument, IndexFollowsTheEdits) {
     document.check(kScript);
     for (const Edit &edit : kEdits) {
         if (document.text().find(edit.find) == std::string::npos) continue;
+        document.index();  // kept, for the edit to change
         const std::size_t at = where(document.text(), edit);
         document.edit(at, at + edit.taken, edit.replacement);
-        const ScriptIndex &got = document.index();
-        const ScriptIndex want = build_index(document.text());
-        ASSERT_EQ(got.pages.size(), want.pages.size()) << edit.kind;
-        for (std::size_t i = 0; i < want.pages.size(); ++i) {
-            EXPECT_EQ(got.pages[i].name, want.pages[i].name) << edit.kind;
-            EXPECT_EQ(got.pages[i].line, want.pages[i].line) << edit.kind;
-            EXPECT_EQ(got.pages[i].endpage_line, want.pages[i].endpage_line) << edit.kind;
-        }
-        ASSERT_EQ(got.links.size(), want.links.size()) << edit.kind;
-        for (std::size_t i = 0; i < want.links.size(); ++i) {
-            EXPECT_EQ(got.links[i].line, want.links[i].line) << edit.kind;
-            EXPECT_EQ(got.links[i].target, want.links[i].target) << edit.kind;
-            EXPECT_EQ(got.links[i].first, want.links[i].first) << edit.kind;
-            EXPECT_EQ(got.links[i].last, want.links[i].last) << edit.kind;
-        }
-        EXPECT_EQ(got.sorted, want.sorted) << edit.kind;
+        expect_index(document, edit.kind);
     }
 }
 

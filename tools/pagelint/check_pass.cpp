@@ -20,7 +20,7 @@ std::optional<ReadFailure> check_pages(ScriptInput &input, const PageTable &tabl
     const bool cased = out.wants(Rule::tag_case);
     std::optional<Suggester> suggester;
     if (out.suggest() && out.wants(Rule::link_unknown)) suggester.emplace(table);
-    PageWalk walk(table, suggester ? &*suggester : nullptr, buffers.reached, out, false);
+    PageWalk walk(table, suggester ? &*suggester : nullptr, &buffers.reached, out, false);
 
     std::vector<TaggedLine> &tagged = buffers.tagged;
     std::vector<std::string_view> &targets = buffers.targets;

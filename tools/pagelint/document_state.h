@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,22 +73,52 @@ struct ScriptDocument::State {
     PageTable &table() { return tables[current]; }
     const PageTable &table() const { return tables[current]; }
     std::optional<Suggester> suggester;  // made with the table, when link-unknown suggests
-    std::vector<std::int64_t> reached;   // per name: differences of the ranges links reach
+    std::vector<std::int64_t> reach;     // per name of the table: how many links reach it (page-unreachable on)
+    // The findings in pagelint's order: `head` page-unclosed ones, those of
+    // the walk in line order, then `tail` page-unreachable ones.
     std::vector<Finding> findings;
+    std::size_t head = 0;
+    std::size_t tail = 0;
+    std::vector<Finding> spare, old_tail;  // room for the findings of the next edit
     FileTotals totals;
     Outcome outcome = Outcome::no_pages;
     bool whole_needed = false;  // memory ran out: the next edit checks the text whole
     std::int64_t whole_checks = 0;
     std::int64_t lookups = 0;
     std::int64_t table_builds = 0;
+    std::int64_t walked = 0;
+    std::int64_t searches = 0;  // by the suggesters before this one
+    mutable std::int64_t index_builds = 0;
+    // The index, made when first asked for and then kept up to date by the
+    // edits; with it, per page of the index the position of its name in
+    // the table, and per name where its pages begin in the index's sorted.
     mutable std::optional<ScriptIndex> index;
+    mutable std::vector<std::size_t> page_names;
+    mutable std::vector<std::size_t> name_starts;
 
     std::string_view line_of(const TaggedRecord &record) const {
         return std::string_view(text).substr(starts[static_cast<std::size_t>(record.number - 1)], record.size);
     }
 };
 
-// The index of the document's text, from its records and page table.
-ScriptIndex index_of(const ScriptDocument::State &state);
+// The index of the document's text, from its records and page table,
+// into state.index.
+void make_index(const ScriptDocument::State &state);
+
+// Where an edit that changed names in the table in place left them: each
+// such name is declared once.
+struct NamesMoved {
+    std::vector<std::size_t> moved_to;  // per old name: its position now, or PageTable::npos when taken out
+    std::vector<std::size_t> out;       // the old positions of the names taken out, ascending
+    std::vector<std::size_t> landing;   // per name put in, in name order: how many old names come before it
+};
+
+// The index after an edit of lines [first, last] (numbers before it) that
+// added `added` lines and left the records `now` in their place; names:
+// when it changed names in place, else empty; again: the other records
+// whose answers changed. Lines of other records are read only to find
+// where a page ends.
+void edit_index(const ScriptDocument::State &state, std::int64_t first, std::int64_t last, std::int64_t added,
+                std::span<const TaggedRecord> now, const NamesMoved &names, std::span<const std::size_t> again);
 
 }  // namespace pagelint

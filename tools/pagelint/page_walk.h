@@ -32,10 +32,11 @@ struct LinkAnswer {
 class PageWalk {
 public:
     // reached: per name, the differences of the ranges links reach, kept by
-    // the caller; suggester: none when link-unknown carries no suggestions;
-    // lines_stay: whether the lines walked stay in place until the walk
-    // ends (else the open page's name is copied out of its line).
-    PageWalk(const PageTable &table, Suggester *suggester, std::vector<std::int64_t> &reached, Findings &out,
+    // the caller, or none when the caller counts reach itself (finish then
+    // makes nothing); suggester: none when link-unknown carries no
+    // suggestions; lines_stay: whether the lines walked stay in place until
+    // the walk ends (else the open page's name is copied out of its line).
+    PageWalk(const PageTable &table, Suggester *suggester, std::vector<std::int64_t> *reached, Findings &out,
              bool lines_stay);
 
     // Line `number` reads `line` and holds `tags` and the `miscased` tags;
@@ -44,6 +45,11 @@ public:
     // (opened_name). Nothing of the line is read but for a finding.
     void line(std::int64_t number, std::string_view line, const LineTags &tags, std::span<const MiscasedTag> miscased,
               LinkAnswer answer, std::string_view opened);
+
+    // What the walk keeps from line `number` without making its findings,
+    // so that a walk may begin at any line once given those before it from
+    // the last declaration on.
+    void skip(std::int64_t number, const LineTags &tags, std::string_view opened);
 
     // Whether the answers need the names reached (for the warnings).
     static bool wants_reach(const Findings &out);
@@ -54,12 +60,13 @@ public:
 
 private:
     std::optional<std::string> page() const;
+    void open_page(std::int64_t number, std::string_view opened);
     void declared(std::int64_t number, std::string_view opened);
     void link(std::int64_t number, std::string_view line, const Link &link, LinkAnswer answer);
 
     const PageTable &table_;
     Suggester *suggester_;
-    std::vector<std::int64_t> &reached_;
+    std::vector<std::int64_t> *reached_;
     Findings &out_;
     bool cased_, duplicates_, ambiguous_, reach_;
     bool lines_stay_;
@@ -72,5 +79,16 @@ private:
 
 // The page-unclosed finding of a declaration without a closing quote.
 void page_unclosed(Findings &out, std::int64_t line, ByteRange columns);
+
+// The pages no link reaches, given how many links reach each name of the
+// table: every first declaration of a name reached by none but the one on
+// first_page_line, in line order.
+std::vector<const PageTable::Declaration *> unreached_pages(const PageTable &table, std::span<const std::int64_t> reach,
+                                                            std::int64_t first_page_line);
+// The page-unreachable finding of one of them.
+Finding page_unreachable(const PageTable::Declaration &declared);
+
+// The fixes of a link-unknown finding: the suggested names in its place.
+void suggest_fixes(Finding &finding, std::span<const std::string_view> names);
 
 }  // namespace pagelint

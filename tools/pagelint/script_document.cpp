@@ -1,13 +1,17 @@
 // A document kept checked. Its whole check reads every line once for its
-// tags, makes the page table from the declarations and looks up every link.
-// An edit reads again only the lines it touches and looks up only their
-// links, unless it changed what a line declares, when the table is made
-// again from the records and every link looked up in it (the text is not
-// read again); the records after it move with the text. Then every record
-// is walked again for the findings, through the same walk as a file's
-// checking pass: the walk reads no line but those with findings.
+// tags, makes the page table from the declarations, looks up every link and
+// walks every record for the findings, through the same walk as a file's
+// checking pass (the walk reads no line but those with findings). An edit
+// reads again only the lines it touches and looks up only their links, or,
+// when it changed what a line declares, changes those names in the table
+// and looks up again the links next to them (the text is not read again);
+// the records and findings after it move with the text. It then walks
+// again only its own lines to the next declaration, where what the walk
+// carries from line to line starts afresh, and the links whose answers
+// changed; the reach counts change by the answers that changed.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <tuple>
 
@@ -105,6 +109,14 @@ void read_lines(const State &s, std::size_t begin, std::size_t end, std::int64_t
     });
 }
 
+// A suggester for the table, when link-unknown suggests: the old one's
+// searches were of the old table's names.
+void new_suggester(State &s) {
+    if (s.suggester) s.searches += s.suggester->searches();
+    s.suggester.reset();
+    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+}
+
 // The page table made again from the declarations of the records.
 void make_table(State &s) {
     ++s.table_builds;
@@ -119,8 +131,7 @@ void make_table(State &s) {
         s.table().add({name, record.number, static_cast<std::size_t>(name.data() - line.data())});
     }
     if (declares) s.table().sort();
-    s.suggester.reset();  // its names were the old table's
-    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
+    new_suggester(s);
 }
 
 // The table's answers for the closed links of records, in one batch, and
@@ -156,6 +167,15 @@ void look_up(State &s, std::span<TaggedRecord> records) {
     look_up(s, std::span<TaggedRecord *const>(all));
 }
 
+bool counts_reach(const State &s) { return s.rules.enabled(Rule::page_unreachable); }
+
+// The names a record's answer reaches, counted by `by` more links (only a
+// closed tag has an answer, and one a lookup refused reaches none).
+void count_reach(State &s, const TaggedRecord &record, std::int64_t by) {
+    if (!counts_reach(s)) return;
+    for (std::size_t n = record.answer.first; n < record.answer.last; ++n) s.reach[n] += by;
+}
+
 // After an edit of lines [first, last] (numbers before it) that changed
 // what they declare, and that added `added` lines: the names of those lines
 // taken out of the table and those of the lines now there (`now`) put in,
@@ -165,12 +185,17 @@ void look_up(State &s, std::span<TaggedRecord> records) {
 // their names; a link is looked up again only when a name it reached is
 // gone, or a name put in stands next to or among those it reaches (it may
 // lead that one too), or when it reached none and names were put in.
-void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now) {
+// Gives false when the table was made again, which moves every name: the
+// reach counts and the findings are then made again whole. Else the reach
+// counts and the suggester's searches follow the names, `again` receives
+// the records looked up again and `moved` where the names went.
+bool retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added, std::span<TaggedRecord> now,
+             std::vector<std::size_t> &again, NamesMoved &moved) {
     PageTable &old = s.table();
     if (!old.keeps_declarations() || old.size() == 0) {
         make_table(s);
         look_up(s, std::span(s.records));
-        return;
+        return false;
     }
     std::vector<PageTable::Declaration> put;
     for (const TaggedRecord &record : now) {
@@ -188,7 +213,10 @@ void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
     PageTable::Moves moves;
     std::vector<std::size_t> &moved_to = moves.moved_to, &put_in = moves.put_in;
     std::vector<std::size_t> taken_out;
-    if (!repeat_touched && old.replace_names(out, put, last, added, moves)) {
+    std::vector<std::string> out_names;  // folded, for the suggester
+    for (const std::size_t n : out) out_names.emplace_back(old.folded(n));
+    const bool in_place = !repeat_touched && old.replace_names(out, put, last, added, moves);
+    if (in_place) {
         taken_out = std::move(out);
     } else {
         ++s.table_builds;
@@ -227,78 +255,270 @@ void retable(State &s, std::int64_t first, std::int64_t last, std::int64_t added
         const auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
         return it != sorted.end() && *it < to;
     };
-    std::vector<TaggedRecord *> again;
+    std::vector<TaggedRecord *> asked;
     for (TaggedRecord &record : s.records) {
         if (&record >= now.data() && &record < now.data() + now.size()) continue;  // looked up below
         const bool link = record.tags.holds == PlacedTags::Holds::link;
         if (!record.tags.closed || record.tags.holds == PlacedTags::Holds::nothing) continue;
         LinkAnswer &answer = record.answer;
         if (link && !answer.accepted) {
-            if (!put_in.empty()) again.push_back(&record);
+            if (!put_in.empty()) asked.push_back(&record);
         } else if (answer.first == answer.last) {
             // A leading part of "exit" reaches no page whatever the names;
             // a random_page that reached none may reach one put in.
             answer.first = answer.last = 0;
-            if (!link && !put_in.empty()) again.push_back(&record);
+            if (!link && !put_in.empty()) asked.push_back(&record);
         } else if (any_in(taken_out, answer.first, answer.last)) {
-            again.push_back(&record);
+            asked.push_back(&record);
         } else {
             const std::size_t from = moved_to[answer.first], to = moved_to[answer.last - 1] + 1;
             if (any_in(put_in, from == 0 ? 0 : from - 1, to + 1))
-                again.push_back(&record);
+                asked.push_back(&record);
             else
                 answer = {true, from, to};
         }
     }
-    s.suggester.reset();  // its names were the old table's
-    if (s.rules.suggest && s.rules.enabled(Rule::link_unknown)) s.suggester.emplace(s.table());
-    look_up(s, std::span<TaggedRecord *const>(again));
+    if (in_place) {
+        // The counts of the links looked up again go with their old answers;
+        // the others move with their names.
+        for (const TaggedRecord *record : asked) count_reach(s, *record, -1);
+        if (counts_reach(s)) {
+            std::vector<std::int64_t> reach(s.table().size(), 0);
+            for (std::size_t n = 0; n < moved_to.size(); ++n)
+                if (moved_to[n] != PageTable::npos) reach[moved_to[n]] = s.reach[n];
+            s.reach = std::move(reach);
+        }
+    }
+    if (in_place && s.suggester) {
+        std::vector<std::string> in;
+        for (const std::size_t n : put_in) in.emplace_back(s.table().folded(n));
+        s.suggester->names_changed(out_names, in);
+    } else {
+        new_suggester(s);
+    }
+    look_up(s, std::span<TaggedRecord *const>(asked));
     look_up(s, now);
+    if (!in_place) return false;
+    for (std::size_t k = 0; k < put_in.size(); ++k) {
+        const std::string_view name = s.table().folded(put_in[k]);
+        const auto before = std::lower_bound(out_names.begin(), out_names.end(), name) - out_names.begin();
+        moved.landing.push_back(put_in[k] - k + static_cast<std::size_t>(before));
+    }
+    moved.out = std::move(taken_out);
+    moved.moved_to = std::move(moved_to);
+    for (const TaggedRecord *record : asked) {
+        count_reach(s, *record, 1);
+        again.push_back(static_cast<std::size_t>(record - s.records.data()));
+    }
+    return true;
 }
 
-// The findings of the records, in pagelint's order, and the totals, from
-// one pass over the records: the page-unclosed findings, which come first,
-// are put before the others at the end.
+// Walks records [a, b) into head (page-unclosed) and body (the others),
+// the walk first given the records before a from the last declaration on.
+void walk_records(State &s, std::size_t a, std::size_t b, std::vector<Finding> &head, std::vector<Finding> &body) {
+    Collector first(head), rest(body);
+    Findings before(s.name, s.rules, first), out(s.name, s.rules, rest);
+    PageWalk pages(s.table(), nullptr, nullptr, out, true);
+    std::size_t from = a;
+    while (from > 0 && s.records[from - 1].tags.page == LineTags::none) --from;
+    if (from > 0) --from;
+    for (std::size_t k = from; k < b; ++k) {
+        const TaggedRecord &record = s.records[k];
+        const std::string_view line = s.line_of(record);
+        const std::string_view opened = line.substr(record.opened_begin, record.opened_size);
+        if (k < a) {
+            pages.skip(record.number, record.tags.in(line), opened);
+            continue;
+        }
+        ++s.walked;
+        if (record.tags.page != LineTags::none && !record.named)
+            page_unclosed(before, record.number, {record.tags.page, text_end(line)});
+        pages.line(record.number, line, record.tags.in(line), record.miscased, record.answer, opened);
+    }
+}
+
+// The suggestions of every link-unknown finding, their budget spent again in
+// line order from the searches kept (a search is made only for a target
+// not seen since the names changed).
+void suggest(State &s) {
+    if (!s.suggester) return;
+    s.suggester->restart();
+    const auto body = std::span(s.findings).subspan(s.head, s.findings.size() - s.head - s.tail);
+    for (Finding &finding : body) {
+        if (finding.rule != Rule::link_unknown) continue;
+        const std::vector<std::string_view> &names = s.suggester->nearest(*finding.target);
+        if (!std::ranges::equal(finding.fixes, names, {}, &Fix::replacement)) suggest_fixes(finding, names);
+    }
+}
+
+// The page-unreachable findings from the reach counts, at the end of the
+// findings: those already there are kept, only the pages that turned
+// unreachable get a finding made.
+void unreachable(State &s, std::vector<Finding> &old_tail) {
+    s.tail = 0;
+    if (!counts_reach(s)) return;
+    const auto declares = std::find_if(s.records.begin(), s.records.end(),
+                                       [](const TaggedRecord &r) { return r.tags.page != LineTags::none; });
+    const std::int64_t first_page_line = declares == s.records.end() ? 0 : declares->number;
+    Collector collect(s.findings);
+    Findings out(s.name, s.rules, collect);
+    auto kept = old_tail.begin();
+    for (const PageTable::Declaration *declared : unreached_pages(s.table(), s.reach, first_page_line)) {
+        while (kept != old_tail.end() && kept->line < declared->line) ++kept;
+        if (kept != old_tail.end() && kept->line == declared->line && kept->columns.begin == declared->column &&
+            kept->target == declared->name)
+            s.findings.push_back(std::move(*kept));
+        else
+            out.add(page_unreachable(*declared));
+        ++s.tail;
+    }
+}
+
+void count_totals(State &s) {
+    s.totals.errors = s.totals.warnings = 0;
+    for (const Finding &finding : s.findings)
+        ++(finding.severity == Severity::error ? s.totals.errors : s.totals.warnings);
+    s.totals.lines = static_cast<std::int64_t>(s.starts.size());
+}
+
+// The findings of every record, in pagelint's order, and the totals.
 void walk(State &s) {
     s.index.reset();
     s.findings.clear();
-    s.totals = {};
-    s.totals.lines = static_cast<std::int64_t>(s.starts.size());
-    std::vector<Finding> unclosed;
-    Collector first(unclosed), rest(s.findings);
-    Findings before(s.name, s.rules, first), out(s.name, s.rules, rest);
-    std::int64_t first_page_line = 0;
-    if (s.suggester) s.suggester->restart();
-    PageWalk pages(s.table(), s.suggester ? &*s.suggester : nullptr, s.reached, out, true);
-    for (const TaggedRecord &record : s.records) {
-        const std::string_view line = s.line_of(record);
-        if (record.tags.page != LineTags::none) {
-            if (s.totals.pages++ == 0) first_page_line = record.number;
-            if (!record.named) page_unclosed(before, record.number, {record.tags.page, text_end(line)});
+    s.head = s.tail = 0;
+    s.totals.pages = std::count_if(s.records.begin(), s.records.end(),
+                                   [](const TaggedRecord &r) { return r.tags.page != LineTags::none; });
+    s.reach.clear();
+    if (counts_reach(s)) {
+        // By differences, so that a target that leads many names costs no more.
+        std::vector<std::int64_t> &reach = s.reach;
+        reach.assign(s.table().size() + 1, 0);
+        for (const TaggedRecord &record : s.records) {
+            if (record.answer.first == record.answer.last) continue;
+            ++reach[record.answer.first];
+            --reach[record.answer.last];
         }
-        pages.line(record.number, line, record.tags.in(line), record.miscased, record.answer,
-                   line.substr(record.opened_begin, record.opened_size));
+        for (std::size_t n = 1; n < reach.size(); ++n) reach[n] += reach[n - 1];
+        reach.pop_back();
     }
     if (s.totals.pages == 0) {
-        s.findings.clear();
         s.outcome = Outcome::no_pages;
+        count_totals(s);
         return;
     }
-    pages.finish(first_page_line);
-    s.findings.insert(s.findings.begin(), std::make_move_iterator(unclosed.begin()),
-                      std::make_move_iterator(unclosed.end()));
-    s.totals.errors = before.totals().errors + out.totals().errors;
-    s.totals.warnings = before.totals().warnings + out.totals().warnings;
+    std::vector<Finding> head, body;
+    walk_records(s, 0, s.records.size(), head, body);
+    s.findings = std::move(head);
+    s.head = s.findings.size();
+    s.findings.insert(s.findings.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));
+    suggest(s);
+    std::vector<Finding> none;
+    unreachable(s, none);
+    count_totals(s);
     s.outcome = Outcome::checked;
+}
+
+// The findings of the lines the walk sees again: those of lines [low, high]
+// are made again.
+struct Patch {
+    std::int64_t low, high;
+    std::vector<Finding> head, body;
+};
+
+// Moves findings [from, to) of s.findings into out, each patch's findings
+// in place of those on its lines.
+void splice(State &s, std::size_t from, std::size_t to, std::vector<Patch> &patches, std::vector<Finding> Patch::*part,
+            std::vector<Finding> &out) {
+    auto at = s.findings.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto end = s.findings.begin() + static_cast<std::ptrdiff_t>(to);
+    for (Patch &patch : patches) {
+        for (; at != end && at->line < patch.low; ++at) out.push_back(std::move(*at));
+        while (at != end && at->line <= patch.high) ++at;
+        std::move((patch.*part).begin(), (patch.*part).end(), std::back_inserter(out));
+    }
+    std::move(at, end, std::back_inserter(out));
+}
+
+// After an edit of lines [first, last] (numbers before it) that added
+// `added` lines: their findings taken out, and the line numbers of the
+// findings after them moved, wherever they stand (a related place too).
+void move_findings(State &s, std::int64_t first, std::int64_t last, std::int64_t added) {
+    std::vector<Finding> &f = s.findings;
+    const auto on_touched = [&](const Finding &finding) { return finding.line >= first && finding.line <= last; };
+    const auto cut = [&](std::size_t from, std::size_t to) {
+        const auto end = f.begin() + static_cast<std::ptrdiff_t>(to);
+        const auto kept = std::remove_if(f.begin() + static_cast<std::ptrdiff_t>(from), end, on_touched);
+        const auto gone = static_cast<std::size_t>(end - kept);
+        f.erase(kept, end);
+        return gone;
+    };
+    s.tail -= cut(f.size() - s.tail, f.size());
+    cut(s.head, f.size() - s.tail);
+    s.head -= cut(0, s.head);
+    if (added == 0) return;
+    const auto move = [&](std::int64_t &line) {
+        if (line > last) line += added;
+    };
+    for (Finding &finding : f) {
+        move(finding.line);
+        for (Related &related : finding.related) move(related.line);
+        for (Fix &fix : finding.fixes) move(fix.line);
+    }
+}
+
+// The walk again over the records the edit changed, [at, at + count) (the
+// rest of their page too, when `tags_changed`), and over `again`, whose
+// answers changed; the reach counts are up to date.
+void rewalk(State &s, std::size_t at, std::size_t count, bool tags_changed, const std::vector<std::size_t> &again) {
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // of records, [a, b)
+    if (tags_changed) {
+        // What the walk keeps from line to line starts again at the next
+        // declaration, which itself shows the page before it only in its
+        // tag-case findings.
+        std::size_t b = at + count;
+        while (b < s.records.size() && s.records[b].tags.page == LineTags::none) ++b;
+        ranges.emplace_back(at, std::min(b + 1, s.records.size()));
+    }
+    for (const std::size_t k : again) ranges.emplace_back(k, k + 1);
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<Patch> patches;
+    for (std::size_t i = 0; i < ranges.size();) {
+        auto [a, b] = ranges[i];
+        for (++i; i < ranges.size() && ranges[i].first <= b; ++i) b = std::max(b, ranges[i].second);
+        if (a == b) continue;
+        Patch patch{s.records[a].number, s.records[b - 1].number, {}, {}};
+        walk_records(s, a, b, patch.head, patch.body);
+        patches.push_back(std::move(patch));
+    }
+    // Into the room kept from the last edit: fresh memory this large costs
+    // page faults at every edit.
+    std::vector<Finding> &findings = s.spare, &tail = s.old_tail;
+    findings.reserve(s.findings.size());
+    splice(s, 0, s.head, patches, &Patch::head, findings);
+    const std::size_t head = findings.size();
+    splice(s, s.head, s.findings.size() - s.tail, patches, &Patch::body, findings);
+    tail.assign(std::make_move_iterator(s.findings.end() - static_cast<std::ptrdiff_t>(s.tail)),
+                std::make_move_iterator(s.findings.end()));
+    std::swap(s.findings, findings);
+    findings.clear();
+    s.head = head;
+    s.tail = 0;
+    suggest(s);
+    unreachable(s, tail);
+    tail.clear();
+    count_totals(s);
 }
 
 // Memory ran out: nothing of the text is known.
 void lost(State &s) {
     s.starts.clear();
     s.records.clear();
+    if (s.suggester) s.searches += s.suggester->searches();
     s.suggester.reset();
     s.table().reset(false);
+    s.reach.clear();
     s.findings.clear();
+    s.head = s.tail = 0;
     s.totals = {};
     s.index.reset();
     s.outcome = Outcome::fatal;
@@ -348,6 +568,13 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
     const bool had_tags = touched_first != touched_last;
     const std::vector<Declared> before =
         declared_in(s, std::span(touched_first, touched_last), static_cast<std::int64_t>(first));
+    // What the lines touched counted goes; what the lines now there count
+    // comes below.
+    std::int64_t pages = s.totals.pages;
+    for (auto r = touched_first; r != touched_last; ++r) {
+        count_reach(s, *r, -1);
+        if (r->tags.page != LineTags::none) --pages;
+    }
 
     s.text.replace(begin, end - begin, replacement);
     const auto moved = static_cast<std::ptrdiff_t>(replacement.size()) - static_cast<std::ptrdiff_t>(end - begin);
@@ -377,13 +604,28 @@ void edit_lines(State &s, std::size_t begin, std::size_t end, std::string_view r
 
     // Prose typed within a line changes no finding.
     if (!had_tags && fresh.empty() && added == 0) return;
+    std::vector<std::size_t> again;
+    NamesMoved names_moved;
+    bool names_kept = true;
     if (declared_in(s, now, static_cast<std::int64_t>(first)) == before) {
         if (added != 0) s.table().move_lines(number_of(last - 1), added);
         look_up(s, now);
     } else {
-        retable(s, number_of(first), number_of(last - 1), added, now);
+        names_kept = retable(s, number_of(first), number_of(last - 1), added, now, again, names_moved);
     }
-    walk(s);
+    for (const TaggedRecord &record : now)
+        if (record.tags.page != LineTags::none) ++pages;
+    // The walk of every record when what was kept is no more: the names all
+    // moved, or the text declares no page now or did not before.
+    if (!names_kept || s.outcome != Outcome::checked || pages == 0) {
+        walk(s);
+        return;
+    }
+    for (const TaggedRecord &record : now) count_reach(s, record, 1);
+    s.totals.pages = pages;
+    move_findings(s, number_of(first), number_of(last - 1), added);
+    edit_index(s, number_of(first), number_of(last - 1), added, now, names_moved, again);
+    rewalk(s, static_cast<std::size_t>(at), fresh.size(), had_tags || !fresh.empty(), again);
 }
 
 }  // namespace
@@ -437,9 +679,14 @@ const FileTotals &ScriptDocument::totals() const { return state_->totals; }
 std::int64_t ScriptDocument::whole_checks() const { return state_->whole_checks; }
 std::int64_t ScriptDocument::lookups() const { return state_->lookups; }
 std::int64_t ScriptDocument::table_builds() const { return state_->table_builds; }
+std::int64_t ScriptDocument::lines_walked() const { return state_->walked; }
+std::int64_t ScriptDocument::index_builds() const { return state_->index_builds; }
+std::int64_t ScriptDocument::suggestion_searches() const {
+    return state_->searches + (state_->suggester ? state_->suggester->searches() : 0);
+}
 
 const ScriptIndex &ScriptDocument::index() const {
-    if (!state_->index) state_->index = index_of(*state_);
+    if (!state_->index) make_index(*state_);
     return *state_->index;
 }
 

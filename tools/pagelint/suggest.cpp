@@ -53,24 +53,69 @@ const std::vector<std::string_view> &Suggester::nearest(std::string_view target)
         return found->second.names;
     }
     const std::uint64_t before = cells_;
-    // One edit in four bytes, at least one, at most three.
-    std::size_t bound = std::clamp<std::size_t>(key.size() / 4, 1, 3);
+    ++searches_;
+    Search search{{}, 0, walk_, {}, {}, {}};
+    std::size_t bound = first_bound(key);
     std::vector<std::size_t> best;  // names at distance `bound`, in folded order
     for (std::size_t n = 0; n < table_.size(); ++n) {
         ++cells_;  // a name passed over by its length costs about one cell
         const std::size_t d = distance_within(key, table_.folded(n), bound, rows_, cells_);
         if (d > bound) continue;
         if (d < bound || best.empty()) {
+            if (d < bound) search.falls.emplace_back(table_.folded(n), d);
             best.clear();
             bound = d;
         }
         if (best.size() < most) best.push_back(n);
         // No name leads nowhere at distance 0, so `most` names at 1 are the answer.
-        if (bound == 1 && best.size() == most) break;
+        if (bound == 1 && best.size() == most) {
+            search.stop = table_.folded(n);
+            break;
+        }
     }
-    std::vector<std::string_view> names;
-    for (const std::size_t n : best) names.push_back(table_.first(n).name);
-    return seen_.emplace(std::move(key), Search{std::move(names), cells_ - before, walk_}).first->second.names;
+    for (const std::size_t n : best) {
+        search.names.push_back(table_.first(n).name);
+        search.found.emplace_back(table_.folded(n));
+    }
+    search.cells = cells_ - before;
+    return seen_.emplace(std::move(key), std::move(search)).first->second.names;
+}
+
+// One edit in four bytes, at least one, at most three.
+std::size_t Suggester::first_bound(std::string_view key) { return std::clamp<std::size_t>(key.size() / 4, 1, 3); }
+
+// A name the search did not find farther than the bound in force where it
+// stands in name order changes nothing of the search but its cost, by what
+// comparing it costs: put in, the search would have passed it over; taken
+// out, it had. A nearer one, or one the search found, could change what it
+// finds.
+void Suggester::names_changed(std::span<const std::string> out, std::span<const std::string> in) {
+    for (auto it = seen_.begin(); it != seen_.end();) {
+        const std::string &key = it->first;
+        Search &search = it->second;
+        bool again = false;
+        std::int64_t cost = 0;
+        const auto weigh = [&](const std::string &name, std::int64_t sign) {
+            if (again || (!search.stop.empty() && name > search.stop)) return;  // past where it stopped
+            std::size_t bound = first_bound(key);
+            for (const auto &[after, to] : search.falls)
+                if (after < name) bound = to;
+            std::uint64_t cells = 1;
+            if (distance_within(key, name, bound, rows_, cells) <= bound) again = true;
+            cost += sign * static_cast<std::int64_t>(cells);
+        };
+        for (const std::string &name : out) weigh(name, -1);
+        for (const std::string &name : in) weigh(name, 1);
+        if (again) {
+            it = seen_.erase(it);
+            continue;
+        }
+        search.cells = static_cast<std::uint64_t>(static_cast<std::int64_t>(search.cells) + cost);
+        // The names found stay, their bytes now in the new table.
+        for (std::size_t k = 0; k < search.found.size(); ++k)
+            search.names[k] = table_.first(table_.leading_range(search.found[k]).first).name;
+        ++it;
+    }
 }
 
 }  // namespace pagelint

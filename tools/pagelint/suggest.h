@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "name_distance.h"
@@ -40,6 +42,16 @@ public:
         cells_ = 0;
     }
 
+    // The table changed the names `out` for `in` in place (folded names;
+    // the others kept with their first declarations). A search that one of
+    // them could have changed is forgotten, to be made again; the others
+    // keep what they found, with the cost the new names give them, which
+    // the search's course tells from the changed names alone.
+    void names_changed(std::span<const std::string> out, std::span<const std::string> in);
+
+    // How many searches were made, each a pass over the names.
+    std::int64_t searches() const { return searches_; }
+
     static constexpr std::size_t most = 3;
     static constexpr std::uint64_t budget = std::uint64_t{16} << 20;
 
@@ -48,13 +60,20 @@ private:
         std::vector<std::string_view> names;
         std::uint64_t cells;  // what the search cost
         std::uint64_t walk;   // the last walk that counted it
+        // Its course: the folded names after which the bound fell, to
+        // what, and the name it stopped at (empty: it saw every name).
+        std::vector<std::pair<std::string, std::size_t>> falls;
+        std::string stop;
+        std::vector<std::string> found;  // the names found, folded
     };
+    static std::size_t first_bound(std::string_view key);
     const PageTable &table_;
     std::unordered_map<std::string, Search> seen_;
     std::vector<std::string_view> none_;
     std::vector<std::size_t> rows_;
     std::uint64_t cells_ = 0;
     std::uint64_t walk_ = 0;
+    std::int64_t searches_ = 0;
 };
 
 }  // namespace pagelint

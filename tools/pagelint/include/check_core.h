@@ -270,10 +270,11 @@ ScriptIndex build_index(std::string_view text);
 
 // A script held in memory whose findings are kept up to date with its text
 // (an editor's buffer). It keeps what a check works out (the tags of each
-// line, the page table, the links' answers, how many links reach each page)
-// between edits, so that an edit reads only the lines it touches and looks
-// up only their links; the findings are always those check_text gives for
-// the text.
+// line, the page table, the links' answers, how many links reach each page,
+// the findings, the index) between edits, so that an edit reads only the
+// lines it touches, looks up only their links and walks again only those
+// lines to the end of their page; the findings are always those check_text
+// gives for the text.
 class ScriptDocument {
 public:
     // name: the name findings carry.
@@ -295,7 +296,8 @@ public:
     Outcome outcome() const;
     const std::vector<Finding> &findings() const;
     const FileTotals &totals() const;
-    // The index of the text, made when first asked for after a change.
+    // The index of the text, made when first asked for and then changed by
+    // each edit where the edit changed it.
     const ScriptIndex &index() const;
 
     // How many times the whole text was read and checked: once for each
@@ -306,6 +308,16 @@ public:
     // How many times the page table was made whole from every declaration:
     // once for each check; an edit of a few names changes them in place.
     std::int64_t table_builds() const;
+    // How many lines that hold a tag were walked for their findings, in
+    // all: every one at a check; at an edit those it touched and the rest of
+    // their page, and the links whose answers changed.
+    std::int64_t lines_walked() const;
+    // How many times the index was made from every line.
+    std::int64_t index_builds() const;
+    // How many suggestion searches were made, each over every name: one
+    // for each target leading nowhere until the budget runs out, and after
+    // an edit of names only those the changed names could change.
+    std::int64_t suggestion_searches() const;
 
     struct State;  // the core's own, opaque to front ends
 
