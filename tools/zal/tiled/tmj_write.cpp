@@ -68,7 +68,10 @@ void properties(std::string &out, const std::vector<Property> &list, const char 
 void data(TextOut &to, const LayerCells &cells) {
     to.text() += '[';
     for (int64_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) to.text() += ", ";
+        if (i > 0) {
+            to.text().push_back(',');
+            to.text().push_back(' ');
+        }
         to.number(cells.gid(i));
         if ((i & 0xFFFF) == 0) to.spill();
     }
