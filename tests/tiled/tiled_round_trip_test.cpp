@@ -4,8 +4,6 @@
 #include "tiled_run.h"
 
 #include <nlohmann/json.hpp>
-#include <zlib.h>
-#include <zstd.h>
 
 namespace {
 
@@ -76,40 +74,6 @@ TEST(TiledRoundTrip, ThroughTiledsTmjAndTmxGivesTheSetBack) {
     }
 }
 
-std::string compressed(const std::string &raw, const std::string &how) {
-    if (how == "zstd") {
-        std::string out(ZSTD_compressBound(raw.size()), '\0');
-        out.resize(ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), 3));
-        return out;
-    }
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, how == "gzip" ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, static_cast<uLong>(raw.size())) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.data()));
-    z.avail_in = static_cast<uInt>(raw.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-// The light layer of Tiled's TMJ in that encoding; Tiled then writes every
-// layer so.
-void encode_light(const std::string &tmj, const std::string &out, const std::string &compression) {
-    auto doc = nlohmann::json::parse(testkit::read_file(tmj));
-    for (auto &layer : doc["layers"]) {
-        if (layer["name"] != "light") continue;
-        std::string raw;
-        for (const auto &gid : layer["data"]) map_bytes::put32(raw, gid.get<uint32_t>());
-        layer["data"] = tiled_test::base64(compression.empty() ? raw : compressed(raw, compression));
-        layer["encoding"] = "base64";
-        if (!compression.empty()) layer["compression"] = compression;
-    }
-    testkit::write_file(out, doc.dump());
-}
-
 TEST(TiledRoundTrip, EveryLayerEncodingTiledWritesGivesTheSetBack) {
     if (!tiled_test::have_tiled()) GTEST_SKIP() << "tiled is not installed";
     testkit::TempDir dir;
@@ -119,7 +83,7 @@ TEST(TiledRoundTrip, EveryLayerEncodingTiledWritesGivesTheSetBack) {
     ASSERT_TRUE(tiled_test::tiled_convert("json", dir.file("m.tmx"), dir.file("t.tmj")));
     for (const std::string compression : {"", "zlib", "gzip", "zstd"}) {
         SCOPED_TRACE("base64 " + compression);
-        encode_light(dir.file("t.tmj"), dir.file("e.tmj"), compression);
+        tiled_test::encode_light(dir.file("t.tmj"), dir.file("e.tmj"), compression);
         ASSERT_TRUE(tiled_test::tiled_convert("tmx", dir.file("e.tmj"), dir.file("e.tmx")));
         const std::string tmx = testkit::read_file(dir.file("e.tmx"));
         ASSERT_NE(tmx.find("encoding=\"base64\""), std::string::npos);

@@ -1,10 +1,14 @@
 // The map sets of the Tiled tests, zal's export and import on them with
-// both streams, and Tiled's own conversion between TMX and TMJ.
+// both streams, Tiled's own conversion between TMX and TMJ, and layer
+// data in the encodings Tiled writes.
 #pragma once
 
 #include "map_set.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,6 +60,41 @@ inline std::string base64(const std::string &bytes) {
         for (size_t k = 0; k < 4; ++k) out += k <= held ? digits[(group >> (18 - 6 * k)) & 63] : '=';
     }
     return out;
+}
+
+// Layer data bytes compressed as Tiled does: "zlib", "gzip" or "zstd".
+inline std::string compressed(const std::string &raw, const std::string &how) {
+    if (how == "zstd") {
+        std::string out(ZSTD_compressBound(raw.size()), '\0');
+        out.resize(ZSTD_compress(out.data(), out.size(), raw.data(), raw.size(), 3));
+        return out;
+    }
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, how == "gzip" ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, static_cast<uLong>(raw.size())) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.data()));
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// The light layer of Tiled's TMJ in that encoding; Tiled then writes every
+// layer so.
+inline void encode_light(const std::string &tmj, const std::string &out, const std::string &compression) {
+    auto doc = nlohmann::json::parse(testkit::read_file(tmj));
+    for (auto &layer : doc["layers"]) {
+        if (layer["name"] != "light") continue;
+        std::string raw;
+        for (const auto &gid : layer["data"]) map_bytes::put32(raw, gid.get<uint32_t>());
+        layer["data"] = base64(compression.empty() ? raw : compressed(raw, compression));
+        layer["encoding"] = "base64";
+        if (!compression.empty()) layer["compression"] = compression;
+    }
+    testkit::write_file(out, doc.dump());
 }
 
 // The four files of a set, for comparing whole.

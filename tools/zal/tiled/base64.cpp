@@ -5,32 +5,36 @@ namespace zal::tiled {
 
 std::string base64_encode(std::string_view bytes) {
     const char *const alphabet = base64_alphabet;
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    // Written in place: a character appended at a time costs more than the encoding.
+    std::string out((bytes.size() + 2) / 3 * 4, '\0');
+    char *o = out.data();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16 |
-                           static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
-                           static_cast<unsigned char>(bytes[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out += alphabet[(v >> s) & 63];
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+        const uint32_t v = uint32_t{in[i]} << 16 | uint32_t{in[i + 1]} << 8 | in[i + 2];
+        o[0] = alphabet[v >> 18];
+        o[1] = alphabet[(v >> 12) & 63];
+        o[2] = alphabet[(v >> 6) & 63];
+        o[3] = alphabet[v & 63];
     }
     const size_t rest = bytes.size() - i;
     if (rest > 0) {
-        uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (rest == 2) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += rest == 2 ? alphabet[(v >> 6) & 63] : '=';
-        out += '=';
+        uint32_t v = uint32_t{in[i]} << 16;
+        if (rest == 2) v |= uint32_t{in[i + 1]} << 8;
+        o[0] = alphabet[(v >> 18) & 63];
+        o[1] = alphabet[(v >> 12) & 63];
+        o[2] = rest == 2 ? alphabet[(v >> 6) & 63] : '=';
+        o[3] = '=';
     }
     return out;
 }
 
 std::optional<std::string> base64_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    auto *o = reinterpret_cast<uint8_t *>(out.data());
     Base64Decoder decoder;
-    if (!decoder.feed(text, [&](uint8_t b) { out += static_cast<char>(b); }) || !decoder.finish()) return std::nullopt;
+    if (!decoder.feed(text, [&](uint8_t b) { *o++ = b; }) || !decoder.finish()) return std::nullopt;
+    out.resize(static_cast<size_t>(o - reinterpret_cast<uint8_t *>(out.data())));
     return out;
 }
 

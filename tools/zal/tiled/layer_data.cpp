@@ -51,19 +51,26 @@ void LayerDecoder::feed(std::string_view text) {
 }
 
 void LayerDecoder::csv(std::string_view text) {
+    // The number kept in locals while the piece is read: the members would be
+    // stored at every digit, the cells' writes being through a pointer.
+    uint64_t number = number_;
+    bool in_number = in_number_;
     for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            number_ = number_ * 10 + static_cast<unsigned>(c - '0');
-            in_number_ = true;
-            if (number_ <= UINT32_MAX) continue;
-        } else if (space(c) || c == ',') {
-            if (in_number_) cells_.push(static_cast<uint32_t>(number_));
-            number_ = 0;
-            in_number_ = false;
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit < 10) {
+            number = number * 10 + digit;
+            in_number = true;
+            if (number <= UINT32_MAX) continue;
+        } else if (c == ',' || space(c)) {
+            if (in_number) cells_.push(static_cast<uint32_t>(number));
+            number = 0;
+            in_number = false;
             continue;
         }
         return refuse("the CSV data holds something other than a tile number");
     }
+    number_ = number;
+    in_number_ = in_number;
 }
 
 // Raw bytes of the layer, before any decompression.

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <map>
+#include <unordered_map>
 
 namespace zal::tiled {
 
@@ -174,20 +174,30 @@ std::optional<int32_t> cell_of(double position, int64_t tile_size) {
     return cell < 0 ? off_map : static_cast<int32_t>(cell);
 }
 
-std::variant<std::string, Refusal> object_entry(const TiledMap &map, const Object &o) {
-    const std::string named = "object '" + o.name + "' (id " + std::to_string(o.id) + ")";
+// The object's entry written at `entry` (its stored record, at its new cell
+// when moved), decoded in place: no string an object.
+std::optional<Refusal> object_entry(const TiledMap &map, const Object &o, uint8_t *entry) {
+    const auto named = [&] { return "object '" + o.name + "' (id " + std::to_string(o.id) + ")"; };
     const Property *record = find(o.properties, keep::record);
-    auto entry = record ? base64_decode(record->value) : std::nullopt;
-    if (!entry) return Refusal{o.where + ": " + named + " has no " + keep::record + " property of its stored record"};
-    if (entry->size() != ZAL_OBJECT_ENTRY_SIZE)
-        return Refusal{o.where + ": " + named + ": its " + keep::record + " is not " +
+    size_t size = 0;
+    Base64Decoder decoder;
+    if (!record ||
+        !decoder.feed(record->value,
+                      [&](uint8_t b) {
+                          if (size < ZAL_OBJECT_ENTRY_SIZE) entry[size] = b;
+                          ++size;
+                      }) ||
+        !decoder.finish())
+        return Refusal{o.where + ": " + named() + " has no " + keep::record + " property of its stored record"};
+    if (size != ZAL_OBJECT_ENTRY_SIZE)
+        return Refusal{o.where + ": " + named() + ": its " + keep::record + " is not " +
                        std::to_string(ZAL_OBJECT_ENTRY_SIZE) + " bytes"};
     if (const Property *id = find(o.properties, keep::object_id)) {
         int32_t value = 0;
         const auto [end, error] = std::from_chars(id->value.data(), id->value.data() + id->value.size(), value);
         if (error != std::errc() || end != id->value.data() + id->value.size())
-            return Refusal{o.where + ": " + named + ": its object_id is not a 32-bit number"};
-        set32(*entry, 160, static_cast<uint32_t>(value));
+            return Refusal{o.where + ": " + named() + ": its object_id is not a 32-bit number"};
+        duvazav::store_little(static_cast<uint32_t>(value), entry + 160);
     }
     const struct {
         double position;
@@ -195,31 +205,36 @@ std::variant<std::string, Refusal> object_entry(const TiledMap &map, const Objec
         int64_t tile_size;
     } axes[] = {{o.x, 24, map.tile_width}, {o.y, 28, map.tile_height}};
     for (const auto &a : axes) {
-        if (unmoved(a.position, static_cast<int32_t>(get32(*entry, a.word)), a.tile_size)) continue;
+        if (unmoved(a.position, duvazav::load_little<int32_t>(entry + a.word), a.tile_size)) continue;
         const auto cell = cell_of(a.position, a.tile_size);
-        if (!cell) return Refusal{o.where + ": " + named + " lies past the cells a map can number"};
-        set32(*entry, a.word, static_cast<uint32_t>(*cell));
+        if (!cell) return Refusal{o.where + ": " + named() + " lies past the cells a map can number"};
+        duvazav::store_little(static_cast<uint32_t>(*cell), entry + a.word);
     }
-    return std::move(*entry);
+    return std::nullopt;
 }
 
 // Two objects of one object_id: the later ones are copies, warned of, or
-// given the ids after the largest when renumbering.
-void shared_ids(const TiledMap &map, std::vector<std::string> &entries, bool renumber,
+// given the ids after the largest when renumbering. The objects' entries
+// lie in order from byte `at` of the objects file.
+void shared_ids(const TiledMap &map, std::string &objects, size_t at, bool renumber,
                 std::vector<std::string> &warnings) {
-    std::map<int32_t, size_t> first;
+    const auto id_at = [&](size_t i) { return at + i * ZAL_OBJECT_ENTRY_SIZE + 160; };
+    const size_t count = map.objects.size();
+    // Hashed: a tree of 100,000 ids costs more than their reading.
+    std::unordered_map<int32_t, size_t> first;
+    first.reserve(count);
     int32_t largest = INT32_MIN;
-    for (const std::string &e : entries) largest = std::max(largest, static_cast<int32_t>(get32(e, 160)));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const auto id = static_cast<int32_t>(get32(entries[i], 160));
-        const auto [at, added] = first.emplace(id, i);
+    for (size_t i = 0; i < count; ++i) largest = std::max(largest, static_cast<int32_t>(get32(objects, id_at(i))));
+    for (size_t i = 0; i < count; ++i) {
+        const auto id = static_cast<int32_t>(get32(objects, id_at(i)));
+        const auto [seen, added] = first.emplace(id, i);
         if (added) continue;
         const Object &o = map.objects[i];
         std::string said = o.where + ": object '" + o.name + "' (id " + std::to_string(o.id) + ") has object_id " +
-                           std::to_string(id) + ", as object '" + map.objects[at->second].name + "' (id " +
-                           std::to_string(map.objects[at->second].id) + ") has";
+                           std::to_string(id) + ", as object '" + map.objects[seen->second].name + "' (id " +
+                           std::to_string(map.objects[seen->second].id) + ") has";
         if (renumber && largest < INT32_MAX) {
-            set32(entries[i], 160, static_cast<uint32_t>(++largest));
+            set32(objects, id_at(i), static_cast<uint32_t>(++largest));
             first.emplace(largest, i);
             said += "; it is given object_id " + std::to_string(largest);
         } else {
@@ -326,14 +341,14 @@ std::variant<SetImage, Refusal> from_tiled(TiledMap &map, bool renumber, std::ve
     set.objects = keep.objects_head;
     put32(set.objects, static_cast<uint32_t>(count));
     put32(set.objects, keep.objects_word);
-    std::vector<std::string> entries;
-    for (const Object &o : map.objects) {
-        auto entry = object_entry(map, o);
-        if (auto *refused = std::get_if<Refusal>(&entry)) return std::move(*refused);
-        entries.push_back(std::move(std::get<std::string>(entry)));
-    }
-    shared_ids(map, entries, renumber, warnings);
-    for (const std::string &e : entries) set.objects += e;
+    // The entries written straight into the file, in their objects' order.
+    const size_t records = set.objects.size();
+    set.objects.resize(records + static_cast<size_t>(count) * ZAL_OBJECT_ENTRY_SIZE);
+    auto *entries = reinterpret_cast<uint8_t *>(set.objects.data()) + records;
+    for (size_t i = 0; i < map.objects.size(); ++i)
+        if (auto refused = object_entry(map, map.objects[i], entries + i * ZAL_OBJECT_ENTRY_SIZE))
+            return std::move(*refused);
+    shared_ids(map, set.objects, records, renumber, warnings);
     set.objects += keep.objects_tail;
     if (count != keep.objects_count)
         shift_past(

@@ -15,7 +15,9 @@ public:
     std::string &text() { return text_; }
     void number(uint64_t v) {
         char digits[20];
-        text_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+        const char *end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        // A character at a time: a copy call for a few digits costs more.
+        for (const char *d = digits; d < end; ++d) text_.push_back(*d);
     }
     // Writes the text once a block of it is held.
     void spill() {

@@ -23,19 +23,20 @@ std::variant<std::string, Refusal> read_text(const std::string &path) {
     return text.str();
 }
 
-std::optional<Refusal> read_blocks(const std::string &path, size_t block,
-                                   const std::function<bool(const char *, size_t, bool)> &take) {
+std::optional<Refusal> read_blocks(const std::string &path, size_t block, const std::function<char *(size_t)> &room,
+                                   const std::function<bool(size_t, bool)> &take) {
     const std::unique_ptr<int, void (*)(int *)> fd(new int(::open(path.c_str(), O_RDONLY | O_CLOEXEC)), [](int *f) {
         if (*f >= 0) ::close(*f);
         delete f;
     });
     if (*fd < 0) return Refusal{path + ": cannot open: " + std::strerror(errno)};
-    const std::unique_ptr<char[]> buffer(new char[block]);
     while (true) {
+        char *buffer = room(block);
+        if (!buffer) return std::nullopt;
         size_t held = 0;
         bool last = false;
         while (held < block) {
-            const ssize_t n = ::read(*fd, buffer.get() + held, block - held);
+            const ssize_t n = ::read(*fd, buffer + held, block - held);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return Refusal{path + ": cannot read: " + std::strerror(errno)};
             if (n == 0) {
@@ -44,7 +45,7 @@ std::optional<Refusal> read_blocks(const std::string &path, size_t block,
             }
             held += static_cast<size_t>(n);
         }
-        if (!take(buffer.get(), held, last) || last) return std::nullopt;
+        if (!take(held, last) || last) return std::nullopt;
     }
 }
 

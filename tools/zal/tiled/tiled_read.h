@@ -29,9 +29,11 @@ std::variant<Tileset, Refusal> read_tileset_file(const std::string &map_path, co
 // The whole file, or a refusal naming it.
 std::variant<std::string, Refusal> read_text(const std::string &path);
 
-// The file in pieces of up to `block` bytes, the last one flagged (it may be
-// empty); stops when take returns false. A refusal when it can't be read.
-std::optional<Refusal> read_blocks(const std::string &path, size_t block,
-                                   const std::function<bool(const char *, size_t, bool)> &take);
+// The file in pieces of up to `block` bytes, each read into the room that
+// `room` gives (a parser's own buffer: nothing is copied) and handed to
+// `take` with its size, the last one flagged (it may be empty); stops when
+// room gives none or take returns false. A refusal when it can't be read.
+std::optional<Refusal> read_blocks(const std::string &path, size_t block, const std::function<char *(size_t)> &room,
+                                   const std::function<bool(size_t, bool)> &take);
 
 }  // namespace zal::tiled

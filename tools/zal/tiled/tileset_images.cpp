@@ -27,6 +27,11 @@ std::optional<std::string> write_tileset_image(const Tileset &tileset, int tile_
     uint32_t coloured = UINT32_MAX;
     mapset::Rgb generated{0, 0, 0};
     for (uint32_t y = 0; y < tileset.image_height; ++y) {
+        // Generated tiles' rows repeat down each tile: some 10% of an export.
+        if (!game && y % static_cast<uint32_t>(tile_size) != 0) {
+            png.row(row);
+            continue;
+        }
         for (uint32_t x = 0; x < tileset.image_width; ++x) {
             const uint32_t tile =
                 y / static_cast<uint32_t>(tile_size) * tileset.columns + x / static_cast<uint32_t>(tile_size);

@@ -10,6 +10,7 @@
 #include <expat.h>
 #include <zal_map_set.hpp>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -75,9 +76,16 @@ public:
         });
     }
 
-    // A piece of the file; false once the map is refused.
-    bool feed(const char *data, size_t size, bool last) {
-        if (XML_Parse(parser_.get(), data, static_cast<int>(size), last) == XML_STATUS_OK) return true;
+    // Room in the parser's buffer for the next piece of the file.
+    char *room(size_t size) {
+        void *buffer = size <= INT_MAX ? XML_GetBuffer(parser_.get(), static_cast<int>(size)) : nullptr;
+        if (!buffer && !refusal_) refusal_ = Refusal{path_ + ": cannot read: out of memory"};
+        return static_cast<char *>(buffer);
+    }
+
+    // The piece read into that room; false once the map is refused.
+    bool feed(size_t size, bool last) {
+        if (XML_ParseBuffer(parser_.get(), static_cast<int>(size), last) == XML_STATUS_OK) return true;
         if (!refusal_)
             refusal_ = Refusal{here() + ": not well-formed XML: " + XML_ErrorString(XML_GetErrorCode(parser_.get()))};
         return false;
@@ -126,7 +134,7 @@ private:
                 map_.tilesets.push_back(std::move(std::get<Tileset>(external)));
             } else {
                 map_.tilesets.push_back({firstgid, text(atts, "name"),
-                                         static_cast<uint32_t>(integer(atts, "tilecount")), 0, "", 0, 0, here()});
+                                         static_cast<uint32_t>(integer(atts, "tilecount")), 0, "", 0, 0, here(), ""});
             }
         } else if (element == "layer") {
             map_.layers.push_back({text(atts, "name"), integer(atts, "width"), integer(atts, "height"), {}, here()});
@@ -210,7 +218,8 @@ private:
 std::variant<TiledMap, Refusal> read_tmx(const std::string &path, size_t block) {
     TmxReader reader(path);
     if (auto refused = read_blocks(
-            path, block, [&](const char *data, size_t size, bool last) { return reader.feed(data, size, last); }))
+            path, block, [&](size_t size) { return reader.room(size); },
+            [&](size_t size, bool last) { return reader.feed(size, last); }))
         return std::move(*refused);
     return reader.result();
 }

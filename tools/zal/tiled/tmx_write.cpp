@@ -2,6 +2,7 @@
 // attribute escaped.
 #include "tiled_write.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -9,32 +10,34 @@ namespace zal::tiled {
 
 namespace {
 
-std::string escaped(const std::string &text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-void attribute(std::string &out, const char *name, const std::string &value) {
+// The value escaped in one pass, the runs between the characters XML
+// escapes appended whole: most values are numbers and base64.
+void attribute(std::string &out, const char *name, std::string_view value) {
     out += ' ';
     out += name;
     out += "=\"";
-    if (value.find_first_of("&<>\"") == std::string::npos)
-        out += value;  // most are numbers and base64
-    else
-        out += escaped(value);
+    size_t run = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char *entity = nullptr;
+        switch (value[i]) {
+            case '&': entity = "&amp;"; break;
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '"': entity = "&quot;"; break;
+            default: continue;
+        }
+        out.append(value, run, i - run);
+        out += entity;
+        run = i + 1;
+    }
+    out.append(value, run);
     out += '"';
 }
 
-void attribute(std::string &out, const char *name, int64_t value) { attribute(out, name, std::to_string(value)); }
+void attribute(std::string &out, const char *name, int64_t value) {
+    char digits[24];
+    attribute(out, name, std::string_view(digits, std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+}
 
 void properties(std::string &out, const std::vector<Property> &list, const char *indent) {
     if (list.empty()) return;
