@@ -3,15 +3,13 @@
 #pragma once
 
 #include <duvazav.h>
+#include <duvazav_stream.hpp>
 
 #include <memory>
 
 namespace zal::loaders {
 
-struct StreamCloser {
-    void operator()(IFILE *stream) const { iclose(stream); }
-};
-using Stream = std::unique_ptr<IFILE, StreamCloser>;
+using duvazav::Stream;
 
 // iopen never gives none: a file that is neither on disk nor attached panics.
 inline Stream open_stream(const char *name) { return Stream(iopen(name)); }

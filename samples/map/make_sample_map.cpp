@@ -3,6 +3,7 @@
 // same kind, for timing runs); "dump BASE" shows a map's size, a corner of
 // each layer and where its objects stand, to compare a map before and after
 // a resize.
+#include <duvazav_stream.hpp>
 #include <zal_maps.h>
 
 #include <algorithm>
@@ -19,10 +20,7 @@ extern "C" void osko_userexitfunction(void) {}
 
 namespace {
 
-struct StreamCloser {
-    void operator()(IFILE *stream) const { iclose(stream); }
-};
-using Stream = std::unique_ptr<IFILE, StreamCloser>;
+using duvazav::Stream;
 
 // The sample's own size and objects; a larger map spreads its objects over
 // the whole grid.

@@ -1,4 +1,5 @@
-// Escaping, UTF-8 test, base64 and percent-encoding for the reports.
+// Escaping, UTF-8 test, base64, XML entities and percent-encoding for the
+// reports and the written maps and pages.
 #include "text_forms.h"
 
 #include "base64.h"
@@ -63,6 +64,26 @@ std::string utf8_lossy(std::string_view text) {
 }
 
 std::string base64(std::string_view bytes) { return tiled::base64_encode(bytes); }
+
+void append_xml_escaped(std::string &out, std::string_view text) {
+    // The runs between the characters escaped go in whole: most values are
+    // numbers and base64.
+    size_t run = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char *entity = nullptr;
+        switch (text[i]) {
+            case '&': entity = "&amp;"; break;
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '"': entity = "&quot;"; break;
+            default: continue;
+        }
+        out.append(text, run, i - run);
+        out += entity;
+        run = i + 1;
+    }
+    out.append(text, run);
+}
 
 std::string path_uri(std::string_view path) {
     std::string out = path.starts_with('/') ? "file://" : "";

@@ -1,5 +1,6 @@
 // The forms that names and paths take in the reports: escaped for one line
-// of text, tested for UTF-8, in base64, and percent-encoded for a URI.
+// of text, tested for UTF-8, in base64, as XML text, and percent-encoded for
+// a URI.
 #pragma once
 
 #include <string>
@@ -20,6 +21,10 @@ std::string utf8_lossy(std::string_view text);
 
 // RFC 4648 base64, with padding.
 std::string base64(std::string_view bytes);
+
+// Appends text with '&', '<', '>' and '"' as entities: text of an XML or
+// HTML element, or of an attribute in double quotes.
+void append_xml_escaped(std::string &out, std::string_view text);
 
 // A URI reference for a path: each byte other than the unreserved ones and
 // '/' as %XX. Relative paths stay relative; absolute ones become file: URIs.

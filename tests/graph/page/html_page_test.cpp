@@ -67,7 +67,7 @@ TEST(HtmlPage, DataStaysInItsElementAndReadsBackTheSame) {
 
 TEST(HtmlPage, TitleIsText) {
     const std::string page = html_page(graphviz_svg, "{}", "</title><script>x()</script>&'\"");
-    EXPECT_EQ(count(page, "<title>&lt;/title&gt;&lt;script&gt;x()&lt;/script&gt;&amp;&#39;&quot;</title>"), 1u);
+    EXPECT_EQ(count(page, "<title>&lt;/title&gt;&lt;script&gt;x()&lt;/script&gt;&amp;'&quot;</title>"), 1u);
     EXPECT_EQ(count(page, "x()</script>"), 0u);
 }
 

@@ -35,17 +35,13 @@ std::string quoted(std::string_view text) {
 
 // Text inside an HTML-like label.
 std::string html(std::string_view text) {
-    std::string out;
+    std::string doubled;
     for (const char c : shown(text)) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
-        }
+        doubled += c;
+        if (c == '\\') doubled += c;
     }
+    std::string out;
+    append_xml_escaped(out, doubled);
     return out;
 }
 

@@ -3,24 +3,11 @@
 #include "html_page.h"
 
 #include "page_files.h"
+#include "text_forms.h"
 
 namespace zal::graph {
 
 namespace {
-
-// Text for an element's content or a quoted attribute.
-void append_html_text(std::string &out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-}
 
 // JSON inside <script type="application/json">: no "</script" or "<!--" can
 // close or change the element, and no U+2028/U+2029 trips a reader that takes
@@ -93,7 +80,7 @@ std::string html_page(std::string_view svg, std::string_view data_json, std::str
         out += rest.substr(0, open);
         const std::string_view slot = rest.substr(open + 2, close - open - 2);
         if (slot == "title")
-            append_html_text(out, title);
+            append_xml_escaped(out, title);
         else if (slot == "policy")
             append_policy(out);
         else if (slot == "css")

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <duvazav.h>
+#include <duvazav_stream.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -23,10 +24,7 @@ struct MapFiles {
 // BASE or BASE.map (in any letter case) names the set.
 MapFiles map_files(std::string base);
 
-struct StreamCloser {
-    void operator()(IFILE *stream) const { iclose(stream); }
-};
-using Stream = std::unique_ptr<IFILE, StreamCloser>;
+using duvazav::Stream;
 
 // A regular file that can be read, opened with iopen; none otherwise.
 std::optional<Stream> open_map_file(const std::string &name);

@@ -2,6 +2,8 @@
 // attribute escaped.
 #include "tiled_write.h"
 
+#include "text_forms.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,27 +12,11 @@ namespace zal::tiled {
 
 namespace {
 
-// The value escaped in one pass, the runs between the characters XML
-// escapes appended whole: most values are numbers and base64.
 void attribute(std::string &out, const char *name, std::string_view value) {
     out += ' ';
     out += name;
     out += "=\"";
-    size_t run = 0;
-    for (size_t i = 0; i < value.size(); ++i) {
-        const char *entity = nullptr;
-        switch (value[i]) {
-            case '&': entity = "&amp;"; break;
-            case '<': entity = "&lt;"; break;
-            case '>': entity = "&gt;"; break;
-            case '"': entity = "&quot;"; break;
-            default: continue;
-        }
-        out.append(value, run, i - run);
-        out += entity;
-        run = i + 1;
-    }
-    out.append(value, run);
+    append_xml_escaped(out, value);
     out += '"';
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <duvazav.h>
+#include <duvazav_stream.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +15,7 @@
 
 namespace resize {
 
-struct StreamCloser {
-    void operator()(IFILE *stream) const { iclose(stream); }
-};
-using Stream = std::unique_ptr<IFILE, StreamCloser>;
+using duvazav::Stream;
 
 // The file opened, or none with errno set when it can't be: iopen would end
 // the run on such a file.
