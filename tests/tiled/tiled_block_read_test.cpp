@@ -144,6 +144,26 @@ TEST(TiledBlockReads, SmallMapsWithEntitiesEscapesAndExternalTilesets) {
     for (const char *file : {"m.tmx", "m.tmj", "cut.tmx", "cut.tmj"}) expect_block_reads_agree(dir.file(file));
 }
 
+// The numbers of a TMJ layer's data array are read past the JSON parser,
+// whatever their spacing, and what follows the array is the parser's again.
+TEST(TiledBlockReads, TmjDataArraysAreReadPastTheParser) {
+    testkit::TempDir dir;
+    testkit::write_file(dir.file("tiles.tsj"), R"({"name":"t","tilecount":6})");
+    std::string tmj = replaced(small_tmj, "[1, 2,3,4,5,6]", "[ 1 ,2,\n3,\t4 , 5,6\r\n ]");
+    tmj = replaced(tmj, R"("compression":"zstd","data":"ROOFS","encoding":"base64")", R"("data":[7,0,8,9,0,7])");
+    tmj = replaced(tmj, R"("data":"LIGHT","encoding":"base64")", R"("data":[263,0,264,265,0,4294967295])");
+    testkit::write_file(dir.file("m.tmj"), tmj);
+    for (const size_t block : block_sizes) {
+        SCOPED_TRACE(block);
+        const int64_t before = tiled::tmj_numbers_scanned();
+        const std::string read = describe(tiled::read_tiled(dir.file("m.tmj"), block));
+        EXPECT_EQ(tiled::tmj_numbers_scanned() - before, 18);
+        for (const char *part : {": 1 2 3 4 5 6\n", ": 7 0 8 9 0 7\n", ": 263 0 264 265 0 4294967295\n",
+                                 "object 1 [a\"b\\\xC3\xA9\n] 1.5,2000", "tileset 1 [t] 6"})
+            EXPECT_NE(read.find(part), std::string::npos) << part << " not in\n" << read;
+    }
+}
+
 TEST(TiledBlockReads, ZalsAndTiledsMapsInEveryEncoding) {
     testkit::TempDir dir;
     const std::string base = dir.file("odd");

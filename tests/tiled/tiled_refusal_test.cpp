@@ -20,6 +20,12 @@ std::string set_first_cell(std::string tmx, const std::string &layer, const std:
     return tmx.replace(first, tmx.find(',', first) - first, value);
 }
 
+// The TMJ with the first tile number of its first layer's data replaced.
+std::string set_first_tmj_cell(std::string tmj, const std::string &value) {
+    const size_t first = tmj.find("\"data\":[") + 8;
+    return tmj.replace(first, tmj.find(',', first) - first, value);
+}
+
 std::string replaced(std::string text, const std::string &from, const std::string &to) {
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -69,6 +75,18 @@ TEST(TiledRefusals, EachFileIsRefusedNamingItAndWhatIsWrong) {
          },
          "more than zal map preview draws"},
         {"not_xml", ".tmx", [](auto t) { return replaced(t, "</map>", "</mop>"); }, "not well-formed XML"},
+        {"tmj_float", ".tmj", [](auto t) { return set_first_tmj_cell(t, "1.5"); }, "other than a tile number"},
+        {"tmj_negative", ".tmj", [](auto t) { return set_first_tmj_cell(t, "-1"); }, "other than a tile number"},
+        {"tmj_over_32_bits", ".tmj", [](auto t) { return set_first_tmj_cell(t, "4294967297"); },
+         "other than a tile number"},
+        {"tmj_flipped", ".tmj", [](auto t) { return set_first_tmj_cell(t, "2147483649"); },
+         "cell 0,0 (column,row) of layer 'tiles' is flipped or rotated (flag bits 0x80000000)"},
+        {"tmj_no_comma", ".tmj", [](auto t) { return set_first_tmj_cell(t, "1 2"); },
+         "not numbers separated by commas"},
+        {"tmj_leading_zero", ".tmj", [](auto t) { return set_first_tmj_cell(t, "01"); },
+         "not numbers separated by commas"},
+        {"tmj_trailing_comma", ".tmj", [](auto t) { return t.insert(t.find(']', t.find("\"data\":[")), ","); },
+         "not numbers separated by commas"},
     };
     testkit::TempDir dir;
     map_set::write(dir.file("set"), small_grid());

@@ -20,6 +20,9 @@ std::variant<TiledMap, Refusal> read_tiled(const std::string &path, size_t block
 
 std::variant<TiledMap, Refusal> read_tmx(const std::string &path, size_t block);
 std::variant<TiledMap, Refusal> read_tmj(const std::string &path, size_t block);
+// The tile numbers read_tmj has taken from layers' data arrays itself, past
+// the JSON parser, since the program started (for the tests of that path).
+int64_t tmj_numbers_scanned();
 
 // The tileset of a .tsx or .tsj file, named as the map names it (relative to
 // the map's folder), with the map's first tile number for it.

@@ -1,5 +1,5 @@
 // Reading TMJ with nlohmann-json's SAX interface as the file streams by: the
-// same parts as the TMX reader, layer data as arrays decoded straight into
+// same parts as the TMX reader, layer data as arrays read straight into
 // their cells or as encoded strings. Tiled writes the members of an object
 // sorted by name, so a layer's data comes before its name and type, and the
 // layers before the tilesets: what a layer is, is settled at its end.
@@ -12,16 +12,57 @@
 #include <nlohmann/json.hpp>
 #include <zal_map_set.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <streambuf>
 
 namespace zal::tiled {
 
 namespace {
 
 using Json = nlohmann::json;
+
+std::atomic<int64_t> numbers_scanned{0};
+
+bool json_space(int c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool digit(int c) { return c >= '0' && c <= '9'; }
+
+enum class Scan { handed_back, not_a_tile, not_json };
+
+// A layer's data array read here, past nlohmann-json's lexer, which spends
+// some 80 ns on each number (a second of the 2048² import). The parser calls
+// start_array right after it takes the '[' and reads on from the stream only
+// when that returns, so the numbers can be taken from the stream first; it
+// gets the stream back at the closing ']' (left for it to read), at the end
+// of the file, or where a value starts that is not a plain unsigned number,
+// which it then reads itself. Only what the parser would refuse as JSON, or
+// the handler as a tile, is refused here.
+Scan scan_data(std::streambuf &in, LayerCells &cells) {
+    constexpr int end = std::char_traits<char>::eof();
+    int c = in.sgetc();
+    bool after_comma = false;
+    for (;;) {
+        while (json_space(c)) c = in.snextc();
+        if (c == ']' && after_comma) return Scan::not_json;
+        if (!digit(c)) return Scan::handed_back;
+        uint64_t number = static_cast<uint64_t>(c - '0');
+        c = in.snextc();
+        if (number == 0 && digit(c)) return Scan::not_json;
+        for (; digit(c); c = in.snextc())
+            if ((number = number * 10 + static_cast<uint64_t>(c - '0')) > UINT32_MAX) return Scan::not_a_tile;
+        if (c == '.' || c == 'e' || c == 'E') return Scan::not_a_tile;
+        cells.push(static_cast<uint32_t>(number));
+        numbers_scanned.fetch_add(1, std::memory_order_relaxed);
+        while (json_space(c)) c = in.snextc();
+        if (c == ']' || c == end) return Scan::handed_back;
+        if (c != ',') return Scan::not_json;
+        c = in.snextc();
+        after_comma = true;
+    }
+}
 
 // What an open object or array is.
 enum class Role { map, properties, property, tilesets, tileset, layers, layer, data, objects, object, other };
@@ -42,7 +83,7 @@ struct LayerParts {
 
 class TmjReader : public nlohmann::json_sax<Json> {
 public:
-    explicit TmjReader(const std::string &path) : path_(path) { map_.where = path; }
+    TmjReader(const std::string &path, std::streambuf &in) : path_(path), in_(in) { map_.where = path; }
 
     std::optional<Refusal> refusal;
     TiledMap map_;
@@ -138,6 +179,13 @@ public:
                 LayerCells::store(maps::tile_grid_start, mapset::max_pixels, mapset::max_pixels);
         }
         frames_.push_back({role, ""});
+        if (role != Role::data) return true;
+        switch (scan_data(in_, parts_.back().layer.cells)) {
+            case Scan::handed_back: return true;
+            case Scan::not_a_tile: return not_a_tile();
+            case Scan::not_json:
+                return refuse(path_ + ": not a Tiled JSON map: a layer's data is not numbers separated by commas");
+        }
         return true;
     }
     bool end_array() override {
@@ -250,6 +298,7 @@ private:
     }
 
     const std::string &path_;
+    std::streambuf &in_;
     std::vector<Frame> frames_;
     std::vector<Property> *properties_ = nullptr;
     Property property_;
@@ -266,11 +315,13 @@ std::variant<TiledMap, Refusal> read_tmj(const std::string &path, size_t block) 
     in.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(block));
     in.open(path, std::ios::binary);
     if (!in) return Refusal{path + ": cannot open: " + std::strerror(errno)};
-    TmjReader reader(path);
+    TmjReader reader(path, *in.rdbuf());
     const bool whole = Json::sax_parse(in, &reader);
     if (reader.refusal) return std::move(*reader.refusal);
     if (!whole) return Refusal{path + ": not a Tiled JSON map"};
     return std::move(reader.map_);
 }
+
+int64_t tmj_numbers_scanned() { return numbers_scanned.load(std::memory_order_relaxed); }
 
 }  // namespace zal::tiled
