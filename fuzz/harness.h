@@ -26,6 +26,7 @@ void text(Bytes data);
 void journal(Bytes data);
 void lsp(Bytes data);
 void mapset(Bytes data);
+void tiled(Bytes data);
 
 // The loaders' pixel limit in the targets, and the most cells of a map that
 // is resized: a valid huge image or map is no fault, only a slow run.

@@ -9,7 +9,7 @@ out=fuzz/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf "$out"
-for t in objects grid pcx cel jpeg wav pagelint text journal lsp mapset; do mkdir -p "$out/$t"; done
+for t in objects grid pcx cel jpeg wav pagelint text journal lsp mapset tiled; do mkdir -p "$out/$t"; done
 
 # Little-endian 16 and 32-bit words, and a single byte, as raw bytes.
 le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $((($1 >> 8) & 255)))"; }
@@ -126,3 +126,19 @@ doc='"textDocument":{"uri":"file:///s.txt"}'
   frame '{"jsonrpc":"2.0","id":5,"method":"shutdown"}'
   frame '{"jsonrpc":"2.0","method":"exit"}'
 } > "$out/lsp/session"
+
+# tiled: flags (bit 0 TMJ), the small block's size less one, a tileset
+# file's length and the file, then the map: the sample map as zal map export
+# writes it in TMX and TMJ, and the TMX with its tiles' tileset in t.tsx.
+zal=${ZAL:-build/tools/zal/zal}
+"$zal" map export $map -o "$work/v.tmx" > /dev/null
+"$zal" map export $map -o "$work/v.tmj" --force > /dev/null
+{ byte 0; byte 6; le16 0; cat "$work/v.tmx"; } > "$out/tiled/tmx"
+{ byte 1; byte 4; le16 0; cat "$work/v.tmj"; } > "$out/tiled/tmj"
+tsx='<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.8" name="tiles" tilewidth="16" tileheight="16" tilecount="1524" columns="40">
+ <image source="v-tiles.png" width="640" height="624"/>
+</tileset>
+'
+{ byte 0; byte 2; le16 "$(printf '%s' "$tsx" | wc -c)"; printf '%s' "$tsx"
+  sed -e '12,14c\ <tileset firstgid="1" source="t.tsx"/>' "$work/v.tmx"; } > "$out/tiled/tmx-external-tileset"

@@ -22,7 +22,7 @@ void PrintTo(const Target &target, std::ostream *os) { *os << target.name; }
 constexpr Target targets[] = {
     {"objects", fuzz::objects}, {"grid", fuzz::grid}, {"pcx", fuzz::pcx},           {"cel", fuzz::cel},
     {"jpeg", fuzz::jpeg},       {"wav", fuzz::wav},   {"pagelint", fuzz::pagelint}, {"text", fuzz::text},
-    {"journal", fuzz::journal}, {"lsp", fuzz::lsp},   {"mapset", fuzz::mapset},
+    {"journal", fuzz::journal}, {"lsp", fuzz::lsp},   {"mapset", fuzz::mapset},     {"tiled", fuzz::tiled},
 };
 
 std::vector<std::filesystem::path> inputs(const std::string &folder) {

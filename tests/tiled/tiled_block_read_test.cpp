@@ -2,45 +2,15 @@
 // byte, reads a map exactly as the whole file read in one block does; for
 // zal's own TMX and TMJ, Tiled's in each layer encoding, and small maps
 // with entities, escapes, <tile> elements and external tilesets.
+#include "tiled_describe.h"
 #include "tiled_read.h"
 #include "tiled_run.h"
-
-#include <sstream>
 
 namespace {
 
 namespace tiled = zal::tiled;
+using tiled_describe::describe;
 using tiled_test::zal;
-
-void describe(std::ostream &out, const std::vector<tiled::Property> &properties) {
-    for (const auto &p : properties) out << "  property [" << p.name << "] " << p.type << " [" << p.value << "]\n";
-}
-
-// Everything a reader gives, or its refusal, as text to compare.
-std::string describe(const std::variant<tiled::TiledMap, tiled::Refusal> &read) {
-    if (const auto *refused = std::get_if<tiled::Refusal>(&read)) return "refused: " + refused->message;
-    const tiled::TiledMap &m = std::get<tiled::TiledMap>(read);
-    std::ostringstream out;
-    out << m.where << " " << m.orientation << " " << m.infinite << " " << m.width << "x" << m.height << " "
-        << m.tile_width << "x" << m.tile_height << "\n";
-    describe(out, m.properties);
-    for (const auto &t : m.tilesets)
-        out << " tileset " << t.firstgid << " [" << t.name << "] " << t.tilecount << " " << t.where << " " << t.file
-            << "\n";
-    for (const auto &l : m.layers) {
-        out << " layer [" << l.name << "] " << l.width << "x" << l.height << " " << l.where << " " << l.cells.size()
-            << (l.cells.whole() ? "" : " not whole") << ":";
-        for (int64_t i = 0; i < l.cells.size() && l.cells.whole(); ++i) out << " " << l.cells.gid(i);
-        out << "\n";
-    }
-    out << " objects " << m.has_objects << " " << m.objects_where << "\n";
-    for (const auto &o : m.objects) {
-        out << " object " << o.id << " [" << o.name << "] " << o.x << "," << o.y << " " << o.width << "x" << o.height
-            << " " << o.where << "\n";
-        describe(out, o.properties);
-    }
-    return out.str();
-}
 
 // Sizes that split every token somewhere, and a few odd ones.
 const size_t block_sizes[] = {1, 2, 3, 4, 5, 6, 7, 13, 64, 4093, 65537};
