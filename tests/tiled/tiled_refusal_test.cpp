@@ -85,6 +85,8 @@ TEST(TiledRefusals, EachFileIsRefusedNamingItAndWhatIsWrong) {
          "not numbers separated by commas"},
         {"tmj_leading_zero", ".tmj", [](auto t) { return set_first_tmj_cell(t, "01"); },
          "not numbers separated by commas"},
+        {"tmj_width_past_int64", ".tmj", [](auto t) { return t.replace(t.rfind("\"width\":3"), 9, "\"width\":1e300"); },
+         "this one is 9223372036854775807 x 2"},
         {"tmj_trailing_comma", ".tmj", [](auto t) { return t.insert(t.find(']', t.find("\"data\":[")), ","); },
          "not numbers separated by commas"},
     };

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -212,7 +213,13 @@ private:
     // property's value.
     bool number(double v, const std::string &text) {
         if (frames_.empty()) return true;
-        const auto whole = static_cast<int64_t>(v);
+        // A JSON number may lie past any integer's range: such a one is the
+        // range's nearest end (a size there is refused as too large).
+        constexpr double past = 9.2e18;
+        const int64_t whole = std::isnan(v) ? 0
+                              : v >= past   ? INT64_MAX
+                              : v <= -past  ? INT64_MIN
+                                            : static_cast<int64_t>(v);
         const std::string &k = key();
         if (in(Role::map)) {
             if (k == "width") map_.width = whole;
