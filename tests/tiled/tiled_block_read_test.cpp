@@ -1,7 +1,8 @@
 // The map readers take the file in blocks: every block size, down to one
 // byte, reads a map exactly as the whole file read in one block does; for
 // zal's own TMX and TMJ, Tiled's in each layer encoding, and small maps
-// with entities, escapes, <tile> elements and external tilesets.
+// with entities, escapes, <tile> elements, class properties and external
+// tilesets.
 #include "tiled_describe.h"
 #include "tiled_read.h"
 #include "tiled_run.h"
@@ -54,6 +55,11 @@ line &amp; two<![CDATA[ <raw> ]]></property>
  <objectgroup id="4" name="objects">
   <object id="3" name="n&amp;m" x="16.5" y="1.04854e+06" width="16" height="16">
    <properties>
+    <property name="a" type="class" propertytype="T">
+     <properties>
+      <property name="inner" value="1"/>
+     </properties>
+    </property>
     <property name="zal.record" value="QUJD"/>
     <property name="object_id" type="int" value="-7"/>
    </properties>
@@ -102,6 +108,8 @@ TEST(TiledBlockReads, SmallMapsWithEntitiesEscapesAndExternalTilesets) {
           ": 1 2 3 4 5 6\n", ": 7 0 8 262 0 3221225479\n", ": 263 264 265 266 267 518\n",
           "object 3 [n&m] 16.5,1.04854e+06", "property [object_id] int [-7]", "object 9 []"})
         EXPECT_NE(read_tmx.find(part), std::string::npos) << part << " not in\n" << read_tmx;
+    // A class property's own list is passed over, and the object's goes on.
+    EXPECT_EQ(read_tmx.find("inner"), std::string::npos) << read_tmx;
     const std::string read_tmj = describe(tiled::read_tiled(dir.file("m.tmj")));
     for (const char *part :
          {"property [k\tq] string [\xF0\x9F\x98\x80 / 1e5]", "tileset 1 [t&s] 6", ": 1 2 3 4 5 6\n", ": 7 0 8 9 0 7\n",

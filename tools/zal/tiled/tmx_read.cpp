@@ -118,14 +118,15 @@ private:
             map_.tile_width = integer(atts, "tilewidth");
             map_.tile_height = integer(atts, "tileheight");
         } else if (element == "properties") {
-            properties_ = parent == Tag::map                 ? &map_.properties
-                          : parent == Tag::object && object_ ? &map_.objects.back().properties
-                                                             : nullptr;
-        } else if (element == "property" && parent == Tag::properties && properties_) {
+            // A class property holds a list of its own, which is passed over.
+            property_lists_.push_back(parent == Tag::map                 ? &map_.properties
+                                      : parent == Tag::object && object_ ? &map_.objects.back().properties
+                                                                         : nullptr);
+        } else if (element == "property" && parent == Tag::properties && properties()) {
             const char *value = attribute(atts, "value");
             const char *type = attribute(atts, "type");
-            properties_->push_back({text(atts, "name"), type ? type : "string", value ? value : ""});
-            property_text_ = !value;
+            properties()->push_back({text(atts, "name"), type ? type : "string", value ? value : ""});
+            property_depth_ = value ? 0 : open_.size();
         } else if (element == "tileset" && parent == Tag::map) {
             const auto firstgid = static_cast<uint32_t>(integer(atts, "firstgid"));
             if (const char *source = attribute(atts, "source")) {
@@ -180,9 +181,9 @@ private:
             decoder_.reset();
             if (refused) refuse(std::move(refused->message));
         } else if (element == "property") {
-            property_text_ = false;
+            property_depth_ = 0;
         } else if (element == "properties") {
-            properties_ = nullptr;
+            if (!property_lists_.empty()) property_lists_.pop_back();
         } else if (element == "layer") {
             layer_ = nullptr;
         } else if (element == "object") {
@@ -196,8 +197,9 @@ private:
         if (decoder_) {
             decoder_->feed(s);
             if (auto refused = decoder_->refused()) refuse(std::move(refused->message));
-        } else if (property_text_) {
-            properties_->back().value += s;
+        } else if (property_depth_ != 0 && property_depth_ == open_.size() && properties()) {
+            // The text right inside a property that has no value attribute.
+            properties()->back().value += s;
         }
     }
 
@@ -206,8 +208,12 @@ private:
     std::optional<Refusal> refusal_;
     TiledMap map_;
     std::vector<Tag> open_;
-    std::vector<Property> *properties_ = nullptr;
-    bool property_text_ = false, tiles_ = false, objects_ = false, object_ = false;
+    // The lists of the open <properties> elements, the innermost last; none
+    // for one that is not the map's or an object's.
+    std::vector<std::vector<Property> *> property_lists_;
+    std::vector<Property> *properties() const { return property_lists_.empty() ? nullptr : property_lists_.back(); }
+    size_t property_depth_ = 0;  // of the property whose text is its value, or 0
+    bool tiles_ = false, objects_ = false, object_ = false;
     TileLayer *layer_ = nullptr;
     std::string data_where_;
     std::optional<LayerDecoder> decoder_;
