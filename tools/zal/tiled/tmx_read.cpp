@@ -137,9 +137,11 @@ private:
                 map_.tilesets.push_back({firstgid, text(atts, "name"),
                                          static_cast<uint32_t>(integer(atts, "tilecount")), 0, "", 0, 0, here(), ""});
             }
-        } else if (element == "layer") {
+        } else if (element == "layer" && !layer_) {
+            // Not inside another: the open layer's decoder writes into its cells.
             map_.layers.push_back({text(atts, "name"), integer(atts, "width"), integer(atts, "height"), {}, here()});
             layer_ = &map_.layers.back();
+            layer_depth_ = open_.size();
         } else if (element == "data" && parent == Tag::layer && layer_) {
             data_where_ = here();
             if (!decodable(map_, *layer_)) return;
@@ -158,7 +160,8 @@ private:
             if (!objects_) return;
             map_.has_objects = true;
             map_.objects_where = here();
-        } else if (element == "object" && parent == Tag::objectgroup && objects_) {
+        } else if (element == "object" && parent == Tag::objectgroup && objects_ && property_lists_.empty()) {
+            // Not inside a property list: an open one may be an object's.
             map_.objects.push_back({integer(atts, "id"),
                                     text(atts, "name"),
                                     real(atts, "x"),
@@ -184,7 +187,7 @@ private:
             property_depth_ = 0;
         } else if (element == "properties") {
             if (!property_lists_.empty()) property_lists_.pop_back();
-        } else if (element == "layer") {
+        } else if (element == "layer" && open_.size() + 1 == layer_depth_) {
             layer_ = nullptr;
         } else if (element == "object") {
             object_ = false;
@@ -215,6 +218,7 @@ private:
     size_t property_depth_ = 0;  // of the property whose text is its value, or 0
     bool tiles_ = false, objects_ = false, object_ = false;
     TileLayer *layer_ = nullptr;
+    size_t layer_depth_ = 0;  // of the open layer's element
     std::string data_where_;
     std::optional<LayerDecoder> decoder_;
 };
