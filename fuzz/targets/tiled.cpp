@@ -3,10 +3,10 @@
 // held: a file read in small blocks reads exactly as in one block (a refusal
 // too, file, line and what is wrong; of XML that is not well-formed, expat
 // names the fault by where its input was cut, "junk after document element"
-// or "invalid token", so only that it is not is compared). Input: a flags byte (bit 0: TMJ, else TMX; bit 1:
-// renumber shared object ids), the small block's size less one (one byte),
-// the length of a tileset file (2 bytes), that file (written as t.tsx and
-// t.tsj beside the map), then the map.
+// or "invalid token", so only that it is not is compared). Input: a flags
+// byte (bit 0: TMJ, else TMX; bit 1: renumber shared object ids), the small
+// block's size less one (one byte), the length of a tileset file (2 bytes),
+// that file (written as t.tsx and t.tsj beside the map), then the map.
 #include "harness.h"
 
 #include "set_image.h"

@@ -5,6 +5,8 @@
 // cells and turns into them in place.
 #pragma once
 
+#include <duvazav_bytes.hpp>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -49,7 +51,7 @@ public:
     bool whole() const { return used_ == count_; }
     uint32_t gid(int64_t i) const {
         const uint8_t *p = cells() + static_cast<size_t>(i) * static_cast<size_t>(bytes_);
-        const uint32_t v = bytes_ == 2 ? uint32_t{p[0]} | uint32_t{p[1]} << 8 : p[0];
+        const uint32_t v = bytes_ == 2 ? duvazav::load_little<uint16_t>(p) : p[0];
         if (v == 0 && zero_is_empty_) return exceptions_.empty() ? 0 : exception(i);
         return base_ + v;
     }
@@ -65,9 +67,8 @@ private:
     void grow();
     const uint8_t *cells() const { return view_ ? view_ : reinterpret_cast<const uint8_t *>(store_.data()) + front_; }
     void put(uint16_t v) {
-        uint8_t *p = reinterpret_cast<uint8_t *>(store_.data()) + front_ + 2 * static_cast<size_t>(used_++);
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
+        duvazav::store_little(v,
+                              reinterpret_cast<uint8_t *>(store_.data()) + front_ + 2 * static_cast<size_t>(used_++));
     }
     uint32_t exception(int64_t i) const;
 

@@ -3,6 +3,8 @@
 // when its last byte is read.
 #include "layer_data.h"
 
+#include <duvazav_bytes.hpp>
+
 namespace zal::tiled {
 
 namespace {
@@ -115,9 +117,7 @@ void LayerDecoder::inflated(const uint8_t *data, size_t size) {
     };
     size_t i = 0;
     while (gid_bytes_ > 0 && i < size) take(data[i++]);
-    for (; i + 4 <= size; i += 4)
-        cells_.push(uint32_t{data[i]} | uint32_t{data[i + 1]} << 8 | uint32_t{data[i + 2]} << 16 |
-                    uint32_t{data[i + 3]} << 24);
+    for (; i + 4 <= size; i += 4) cells_.push(duvazav::load_little<uint32_t>(data + i));
     while (i < size) take(data[i++]);
 }
 

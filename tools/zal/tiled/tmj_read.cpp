@@ -45,6 +45,12 @@ Scan scan_data(std::streambuf &in, LayerCells &cells) {
     constexpr int end = std::char_traits<char>::eof();
     int c = in.sgetc();
     bool after_comma = false;
+    int64_t scanned = 0;
+    // Counted once an array: an atomic add a number would cost more than its reading.
+    struct Count {
+        const int64_t &scanned;
+        ~Count() { numbers_scanned.fetch_add(scanned, std::memory_order_relaxed); }
+    } count{scanned};
     for (;;) {
         while (json_space(c)) c = in.snextc();
         if (c == ']' && after_comma) return Scan::not_json;
@@ -56,7 +62,7 @@ Scan scan_data(std::streambuf &in, LayerCells &cells) {
             if ((number = number * 10 + static_cast<uint64_t>(c - '0')) > UINT32_MAX) return Scan::not_a_tile;
         if (c == '.' || c == 'e' || c == 'E') return Scan::not_a_tile;
         cells.push(static_cast<uint32_t>(number));
-        numbers_scanned.fetch_add(1, std::memory_order_relaxed);
+        ++scanned;
         while (json_space(c)) c = in.snextc();
         if (c == ']' || c == end) return Scan::handed_back;
         if (c != ',') return Scan::not_json;
