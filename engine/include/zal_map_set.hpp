@@ -49,6 +49,9 @@ struct MapHead {
 
 // Reads the header record from a stream just past the .map's signature.
 MapHead read_map_head(IFILE *stream);
+// The same from the bytes after the signature, held in memory (those past
+// their end read as 0).
+MapHead map_head_of(std::span<const uint8_t> record);
 
 // A file read by position, for the readers of the objects container.
 class FileBytes {

@@ -1,7 +1,11 @@
 // The map header record of the .map file and the three layer signatures.
 #include "record_fields.h"
 
+#include <zal_map_set.hpp>
 #include <zal_maps.h>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -39,3 +43,16 @@ void pack_WORLD(const WORLD *header, unsigned char record[ZAL_WORLD_RECORD_SIZE]
 }
 
 }  // extern "C"
+
+namespace zal::maps {
+
+MapHead map_head_of(std::span<const uint8_t> record) {
+    MapHead head;
+    head.whole = record.size() >= ZAL_WORLD_RECORD_SIZE;
+    std::array<uint8_t, ZAL_WORLD_RECORD_SIZE> whole{};
+    std::copy_n(record.begin(), std::min(record.size(), whole.size()), whole.begin());
+    move_world(head.header, BytesReader(whole));
+    return head;
+}
+
+}  // namespace zal::maps

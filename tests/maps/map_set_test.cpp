@@ -7,6 +7,7 @@
 #include <zal_map_set.hpp>
 
 #include <climits>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -46,6 +47,17 @@ TEST(MapSet, HeaderRecordIsReadAndSaysWhetherItIsWhole) {
             EXPECT_EQ(head.current(), c.current);
             EXPECT_EQ(head.size().width, c.width);
             EXPECT_EQ(head.size().height, c.height);
+            if (c.whole) {
+                // Held in memory, the same record reads alike.
+                const std::string bytes = c.file.substr(ZAL_SIGNATURE_SIZE);
+                const maps::MapHead held =
+                    maps::map_head_of({reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()});
+                EXPECT_TRUE(held.whole);
+                EXPECT_EQ(held.header.version, head.header.version);
+                EXPECT_EQ(held.size().width, c.width);
+                EXPECT_EQ(held.size().height, c.height);
+                EXPECT_EQ(std::memcmp(held.header.kept, head.header.kept, sizeof head.header.kept), 0);
+            }
         }
         iclose(in);
     }

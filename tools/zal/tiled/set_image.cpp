@@ -4,16 +4,17 @@
 
 #include "map_files.h"
 
-#include <duvazav_bytes.hpp>
 #include <zal_map_set.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace zal::tiled {
 
@@ -51,11 +52,12 @@ bool signed_by(const std::string &bytes, const unsigned char *signature) {
     return bytes.size() >= ZAL_SIGNATURE_SIZE && std::memcmp(bytes.data(), signature, ZAL_SIGNATURE_SIZE) == 0;
 }
 
-int32_t word_at(const std::string &bytes, size_t at) {
-    return duvazav::load_little<int32_t>(reinterpret_cast<const uint8_t *>(bytes.data() + at));
-}
-
 }  // namespace
+
+maps::MapHead SetImage::head() const {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t *>(tiles.data()), tiles.size());
+    return maps::map_head_of(bytes.subspan(std::min<size_t>(bytes.size(), ZAL_SIGNATURE_SIZE)));
+}
 
 std::variant<SetImage, ReadFailure> read_set(const std::string &base) {
     const mapset::MapFiles files = mapset::map_files(base);
@@ -79,7 +81,7 @@ std::variant<SetImage, ReadFailure> read_set(const std::string &base) {
     if (!signed_by(set.tiles, zal_map_signature)) return refuse(files.tiles, "not a map file (wrong signature)");
     if (set.tiles.size() < static_cast<size_t>(maps::tile_grid_start))
         return refuse(files.tiles, "cut short in its header");
-    const maps::MapSize size{word_at(set.tiles, 44), word_at(set.tiles, 48)};
+    const maps::MapSize size = set.head().size();
     if (!maps::usable(size))
         return refuse(files.tiles, "unusable size " + std::to_string(size.width) + " x " + std::to_string(size.height));
     if (static_cast<int64_t>(set.tiles.size()) != maps::tile_grid_length(size))

@@ -5,6 +5,8 @@
 
 #include "tiled_map.h"
 
+#include <zal_map_set.hpp>
+
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -14,6 +16,8 @@ namespace zal::tiled {
 
 struct SetImage {
     std::string tiles, objects, rooftops, lightmaps;  // the .map, .mz1, .mz2 and .mz3 bytes
+    // The .map's header record, as the engine's map-set reader reads it.
+    maps::MapHead head() const;
 };
 
 // The four files of BASE (or BASE.map), each whole and of the layout its

@@ -21,13 +21,6 @@ template <typename T> T at(const std::string &bytes, size_t offset) {
     return duvazav::load_little<T>(reinterpret_cast<const uint8_t *>(bytes.data() + offset));
 }
 
-// The version word is stored big-endian.
-uint32_t version_of(const std::string &map) {
-    uint32_t v = 0;
-    for (size_t i = 40; i < 44; ++i) v = v << 8 | static_cast<unsigned char>(map[i]);
-    return v;
-}
-
 std::string hex_word(uint32_t v) {
     char text[9];
     std::snprintf(text, sizeof text, "%08X", v);
@@ -51,8 +44,9 @@ Tileset tileset(const char *name, uint32_t firstgid, uint32_t count, int tile_si
 
 TiledMap to_tiled(const SetImage &set, int tile_size, const std::string (&images)[3]) {
     TiledMap map;
-    map.width = at<int32_t>(set.tiles, 44);
-    map.height = at<int32_t>(set.tiles, 48);
+    const maps::MapHead map_head = set.head();
+    map.width = map_head.header.width;
+    map.height = map_head.header.height;
     map.tile_width = map.tile_height = tile_size;
     const auto cells = static_cast<size_t>(map.width * map.height);
 
@@ -105,7 +99,7 @@ TiledMap to_tiled(const SetImage &set, int tile_size, const std::string (&images
         {keep::objects_tail, "string", base64_encode(std::string_view(set.objects).substr(end))},
         {keep::objects_word, "string", hex_word(at<uint32_t>(set.objects, head + 4))},
         {keep::order, "string", keep::order_text},
-        {keep::version, "string", hex_word(version_of(set.tiles))},
+        {keep::version, "string", hex_word(map_head.header.version)},
     };
     return map;
 }
